@@ -1,0 +1,49 @@
+#pragma once
+
+#include <limits>
+
+// The arithmetic is defined in the x87 extended format; a compiler whose long double is
+// anything else would silently compute other numbers.
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
+              "long double must be the x87 extended format (64-bit significand, 15-bit exponent): "
+              "build for x86 or x86-64 with GCC or Clang, not with MSVC");
+
+namespace adc {
+
+// Puts the x87 unit into the mode the arithmetic is defined in (64-bit significand, round to
+// nearest with ties to even, every exception masked) for its lifetime, then hands back the
+// caller's environment exactly, status flags included. Whatever mode the process inherited,
+// the same bits come out. Failures are detected from results (an infinity or a NaN), not
+// from traps or sticky flags.
+class ExtendedPrecisionScope {
+  public:
+    ExtendedPrecisionScope() noexcept;
+    ~ExtendedPrecisionScope();
+    ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
+    ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
+
+  private:
+    unsigned char savedEnvironment_[28];  // FNSTENV image, 32-bit protected-mode layout
+};
+
+// Runs `fn(args...)` inside an ExtendedPrecisionScope. `fn` must be an out-of-line function
+// marked [[gnu::noipa]], so that the compiler cannot move its arithmetic across the mode
+// switch.
+template <class Fn, class... Args>
+auto inExtendedPrecision(Fn fn, Args&&... args) {
+    ExtendedPrecisionScope scope;
+    return fn(static_cast<Args&&>(args)...);
+}
+
+// An extended result, or a FloatingPointFailure when it overflowed (infinity) or was
+// invalid (NaN).
+long double checked(long double x);
+// Rounds an extended value to a 64-bit real; an overflow of that rounding is a failure.
+double roundToDouble(long double x);
+
+// The x87 control word, for tests that start the arithmetic from a hostile mode.
+unsigned short x87ControlWord() noexcept;
+void setX87ControlWord(unsigned short word) noexcept;
+
+}  // namespace adc

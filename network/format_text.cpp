@@ -1,0 +1,105 @@
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "network/conversions.h"
+#include "network/extended_precision.h"
+#include "network/floating_point_failure.h"
+
+namespace adc {
+
+namespace {
+
+constexpr int kSignificantDigits = 15;
+constexpr std::uint64_t kSmallest15Digits = 100'000'000'000'000;  // 10^14
+
+// Nearest integer, ties to even, of 0 <= x < 2^63. The fractional part of an extended value
+// is itself exact, so the comparison with one half decides without rounding.
+std::uint64_t nearestInteger(long double x) {
+    const long double whole = std::floor(x);
+    const long double fraction = x - whole;
+    auto n = static_cast<std::uint64_t>(whole);
+    if (fraction > 0.5L || (fraction == 0.5L && (n & 1u) != 0)) {
+        ++n;
+    }
+    return n;
+}
+
+struct ScaledDigits {
+    std::uint64_t digits;  // exactly 15 decimal digits
+    int pointPosition;     // digits before the decimal point; <= 0 means leading zeros
+};
+
+// Scales |x| in extended, one multiplication or division by 10 at a time, until its nearest
+// integer has 15 digits. From below the first loop stops in [5e12, 5e13); from above the
+// second in [1e12, 1e13); either way the last loop multiplies at least once and the rounding
+// cannot carry into a 16th digit.
+ScaledDigits scaleToFifteenDigits(long double x) {
+    int n = kSignificantDigits;
+    bool scaledUp = false;
+    while (x < 5e12L) {
+        x *= 10.0L;
+        --n;
+        scaledUp = true;
+    }
+    if (!scaledUp) {
+        while (x >= 1e13L) {
+            x /= 10.0L;
+            ++n;
+        }
+    }
+    std::uint64_t d = nearestInteger(x);
+    while (d < kSmallest15Digits) {
+        x *= 10.0L;
+        --n;
+        d = nearestInteger(x);
+    }
+    return {d, n};
+}
+
+std::string placePoint(const std::string& digits, int n) {
+    if (n >= kSignificantDigits) {
+        return digits + std::string(static_cast<std::size_t>(n - kSignificantDigits), '0');
+    }
+    std::string text;
+    if (n >= 1) {
+        const auto wholeDigits = static_cast<std::size_t>(n);
+        text = digits.substr(0, wholeDigits) + "." + digits.substr(wholeDigits);
+    } else {
+        text = "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
+    }
+    // There is a point here, so trailing zeros are fraction digits and can go.
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+[[gnu::noipa]] std::string formatRealInExtended(double value) {
+    if (!std::isfinite(value)) {
+        throw FloatingPointFailure(FloatingPointFailure::InvalidOperation);
+    }
+    if (value == 0.0) {
+        return "0";
+    }
+    const ScaledDigits scaled = scaleToFifteenDigits(std::fabs(static_cast<long double>(value)));
+    std::string text = std::to_string(scaled.digits);
+    text = placePoint(text, scaled.pointPosition);
+    return std::signbit(value) ? "-" + text : text;
+}
+
+}  // namespace
+
+Text formatInt(std::int32_t n) {
+    char buffer[12];  // "-2147483648" is 11 characters
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+    return Text(buffer, end);
+}
+
+Text formatReal(double x) {
+    return inExtendedPrecision(formatRealInExtended, x);
+}
+
+}  // namespace adc
