@@ -11,15 +11,43 @@ namespace {
 // Every exception masked, 64-bit significand, round to nearest: the FINIT state.
 constexpr unsigned short kExtendedNearestMasked = 0x037F;
 
+// Exception flags, stack fault and error summary: what a caller may have left pending.
+constexpr unsigned short kExceptionFlags = 0x00FF;
+
+// FNSTENV image in the 32-bit protected-mode layout: control word, then status word.
+struct X87Environment {
+    unsigned short control;
+    unsigned short unused1;
+    unsigned short status;
+    unsigned short rest[11];
+};
+
 }  // namespace
 
-ExtendedPrecisionScope::ExtendedPrecisionScope() noexcept {
-    __asm__ __volatile__("fnstenv %0" : "=m"(savedEnvironment_) : : "memory");
+unsigned short x87StatusWord() noexcept {
+    unsigned short word = 0;
+    __asm__ __volatile__("fnstsw %0" : "=m"(word) : : "memory");
+    return word;
+}
+
+ExtendedPrecisionScope::ExtendedPrecisionScope() noexcept
+    : savedControl_(x87ControlWord()), savedStatus_(x87StatusWord()) {
     setX87ControlWord(kExtendedNearestMasked);
 }
 
 ExtendedPrecisionScope::~ExtendedPrecisionScope() {
-    __asm__ __volatile__("fldenv %0" : : "m"(savedEnvironment_) : "memory");
+    if ((savedStatus_ & kExceptionFlags) == 0) {
+        // The usual case, and cheap: drop the flags our arithmetic raised, then the mode.
+        setX87ControlWord(savedControl_);
+        return;
+    }
+    // The caller had sticky flags of its own: put back exactly those, through the environment.
+    X87Environment environment;
+    __asm__ __volatile__("fnstenv %0" : "=m"(environment) : : "memory");
+    environment.control = savedControl_;
+    environment.status = static_cast<unsigned short>((environment.status & ~kExceptionFlags) |
+                                                     (savedStatus_ & kExceptionFlags));
+    __asm__ __volatile__("fldenv %0" : : "m"(environment) : "memory");
 }
 
 unsigned short x87ControlWord() noexcept {
@@ -32,22 +60,9 @@ void setX87ControlWord(unsigned short word) noexcept {
     __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(word) : "memory");
 }
 
-long double checked(long double x) {
-    if (std::isnan(x)) {
-        throw FloatingPointFailure(FloatingPointFailure::InvalidOperation);
-    }
-    if (std::isinf(x)) {
-        throw FloatingPointFailure(FloatingPointFailure::Overflow);
-    }
-    return x;
-}
-
-double roundToDouble(long double x) {
-    const auto rounded = static_cast<double>(checked(x));
-    if (std::isinf(rounded)) {
-        throw FloatingPointFailure(FloatingPointFailure::Overflow);
-    }
-    return rounded;
+void failNonFinite(long double x) {
+    throw FloatingPointFailure(std::isnan(x) ? FloatingPointFailure::InvalidOperation
+                                             : FloatingPointFailure::Overflow);
 }
 
 }  // namespace adc

@@ -14,8 +14,8 @@ namespace adc {
 // Puts the x87 unit into the mode the arithmetic is defined in (64-bit significand, round to
 // nearest with ties to even, every exception masked) for its lifetime, then hands back the
 // caller's environment exactly, status flags included. Whatever mode the process inherited,
-// the same bits come out. Failures are detected from results (an infinity or a NaN), not
-// from traps or sticky flags.
+// the same bits come out. The caller's pending exception flags survive too. Failures are detected
+// from results (an infinity or a NaN), not from traps or sticky flags.
 class ExtendedPrecisionScope {
   public:
     ExtendedPrecisionScope() noexcept;
@@ -24,7 +24,8 @@ class ExtendedPrecisionScope {
     ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
 
   private:
-    unsigned char savedEnvironment_[28];  // FNSTENV image, 32-bit protected-mode layout
+    unsigned short savedControl_;
+    unsigned short savedStatus_;
 };
 
 // Runs `fn(args...)` inside an ExtendedPrecisionScope. `fn` must be an out-of-line function
@@ -36,14 +37,31 @@ auto inExtendedPrecision(Fn fn, Args&&... args) {
     return fn(static_cast<Args&&>(args)...);
 }
 
+// Throws the FloatingPointFailure that a non-finite result stands for: NaN an invalid
+// operation, infinity an overflow.
+[[noreturn]] void failNonFinite(long double x);
+
 // An extended result, or a FloatingPointFailure when it overflowed (infinity) or was
-// invalid (NaN).
-long double checked(long double x);
+// invalid (NaN). Inline: it sits on every digit of a parsed text.
+inline long double checked(long double x) {
+    if (!__builtin_isfinite(x)) [[unlikely]] {
+        failNonFinite(x);
+    }
+    return x;
+}
+
 // Rounds an extended value to a 64-bit real; an overflow of that rounding is a failure.
-double roundToDouble(long double x);
+inline double roundToDouble(long double x) {
+    const auto rounded = static_cast<double>(checked(x));
+    if (!__builtin_isfinite(rounded)) [[unlikely]] {
+        failNonFinite(rounded);
+    }
+    return rounded;
+}
 
 // The x87 control word, for tests that start the arithmetic from a hostile mode.
 unsigned short x87ControlWord() noexcept;
+unsigned short x87StatusWord() noexcept;
 void setX87ControlWord(unsigned short word) noexcept;
 
 }  // namespace adc

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,6 +102,11 @@ struct ClickCase {
     const char* shown;  // nullptr: ResultEdit keeps its text
     bool red;
 };
+
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << "U=[" << c.voltage << "] Umax=" << c.range.value_or("none")
+        << " N=" << c.bits.value_or("none");
+}
 
 class ClickTable : public ClickChain, public ::testing::WithParamInterface<ClickCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -59,6 +61,10 @@ struct RealCase {
     const char* text;
     double expected;
 };
+
+void PrintTo(const RealCase& c, std::ostream* os) {
+    *os << "[" << c.text << "]";
+}
 
 class ParseRealTable : public ::testing::TestWithParam<RealCase> {};
 
@@ -138,6 +144,10 @@ struct TextCase {
     const char* expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.expected;
+}
+
 class FormatRealTable : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(FormatRealTable, WritesExactlyThisText) {
@@ -205,6 +215,20 @@ TEST(ExtendedPrecision, SameBitsFromAHostileX87Mode) {
     EXPECT_EQ(bitsOf(quotient), bitsOf(1e-7));
     EXPECT_TRUE(overflowRaised);
     EXPECT_EQ(after, hostile) << "the caller's mode must come back unchanged";
+}
+
+TEST(ExtendedPrecision, KeepsTheCallersPendingFlagsAndAddsNone) {
+    constexpr unsigned short kInexact = 0x20;
+    setX87ControlWord(0x037F);  // clears the flags
+    (void)parseReal("0.3");     // inexact inside, but none of it may leak out
+    EXPECT_EQ(x87StatusWord() & 0x3F, 0);
+
+    volatile long double third = 1.0L;
+    third = third / 3.0L;  // the caller's own inexact result
+    ASSERT_NE(x87StatusWord() & kInexact, 0);
+    (void)formatReal(1e300);
+    EXPECT_NE(x87StatusWord() & kInexact, 0);
+    setX87ControlWord(0x037F);
 }
 
 // --- conversions between kinds ------------------------------------------------------------

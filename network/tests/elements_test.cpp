@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 #include <optional>
 #include <vector>
@@ -37,6 +39,10 @@ struct MathCase {
     double b;
     std::optional<double> expected;  // nullopt: the element's own failure
 };
+
+void PrintTo(const MathCase& c, std::ostream* os) {
+    *os << (c.operation == MathOperation::Power ? "power " : "division ") << c.a << ", " << c.b;
+}
 
 class MathTable : public LiveDispatch, public ::testing::WithParamInterface<MathCase> {};
 
@@ -160,6 +166,11 @@ struct CompareCase {
     TData b;
     bool holds;
 };
+
+void PrintTo(const CompareCase& c, std::ostream* os) {
+    *os << "comparison " << static_cast<int>(c.comparison) << ", A kind "
+        << static_cast<int>(c.a.kind) << ", B kind " << static_cast<int>(c.b.kind);
+}
 
 class CompareTable : public LiveDispatch, public ::testing::WithParamInterface<CompareCase> {};
 

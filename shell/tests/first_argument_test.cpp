@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace adc {
@@ -11,6 +13,10 @@ struct ArgumentCase {
     const char* commandLine;
     const char* expected;
 };
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) {
+    *os << "[" << c.commandLine << "]";
+}
 
 class FirstArgument : public ::testing::TestWithParam<ArgumentCase> {};
 
