@@ -603,7 +603,8 @@ def clip(text, limit=160):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument('probe')
+    ap.add_argument('probe', nargs='+',
+                    help='the probe program, with any launcher before it (wine probe.exe)')
     ap.add_argument('--count', type=int, default=120000,
                     help='random cases of each conversion')
     ap.add_argument('--seed', type=int, default=20261215)
@@ -612,7 +613,7 @@ def main():
     self_check()
     cases = build_cases(args.count, args.seed)
     stdin = ''.join(line + '\n' for line, _, _ in cases).encode('ascii')
-    proc = subprocess.run([args.probe], input=stdin, capture_output=True,
+    proc = subprocess.run(args.probe, input=stdin, capture_output=True,
                           timeout=600)
     answers = proc.stdout.decode('latin-1').split('\n')
     if answers and answers[-1] == '':

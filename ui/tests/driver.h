@@ -1,0 +1,60 @@
+#pragma once
+
+// Drives the real window through its window system, as a user would, for the behavioural
+// tests of the window. Each backend implements it next to its own code.
+
+#include <functional>
+#include <string>
+
+#include "ui/toolkit.h"
+
+namespace adc::toolkit::testing {
+
+enum class Key { Tab, Space, Enter };
+
+// Handles every pending event, paints included.
+void pump();
+// Pumps until `done` holds or `milliseconds` pass; returns whether it held.
+bool pumpUntil(const std::function<bool()>& done, int milliseconds = 2000);
+
+void click(NativeWindow* window);            // a mouse press and release at its centre
+void pressKey(Key key, bool shift = false);  // to whatever has the focus
+// Focuses `window`, selects all its text and types `text` over it, character by character.
+void typeOver(NativeWindow* window, const Text& text);
+// Selects item `index` of a combo box's list (-1: none), as choosing it does.
+void chooseItem(NativeWindow* combo, int index);
+// Asks the window to close, as its close box does.
+void requestClose(NativeWindow* window);
+// Forgets a quit message, so that later tests in the same process start afresh.
+void forgetQuit();
+
+// What the user sees, read back through the window system's own Unicode interface.
+std::string visibleTextUtf8(NativeWindow* window);
+// The caption's size in the window's own font, measured independently of the element.
+Size textExtent(NativeWindow* window, const Text& text);
+Color pixel(NativeWindow* window, Point client);  // 0x00BBGGRR as shown
+Color resolve(Color color);                       // a system colour's actual value
+Rect clientArea(NativeWindow* window);
+// Opens a combo box's list and tells how many items fit in it at once.
+int itemsShownWhenOpen(NativeWindow* combo);
+int caretPosition(NativeWindow* edit);
+bool selectionIsEmpty(NativeWindow* edit);
+
+struct Frame {
+    bool sizingBorder;
+    bool minimizeBox;
+    bool maximizeBox;
+    bool titleBar;
+    bool closeBox;
+};
+Frame frameOf(NativeWindow* window);
+
+// Watches for a message box while `action` runs, presses its OK and tells what it said.
+struct SeenMessage {
+    bool shown = false;
+    std::string textUtf8;
+    bool ownedBy = false;  // owned by the window given to watchMessageBox
+};
+SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<void()>& action);
+
+}  // namespace adc::toolkit::testing

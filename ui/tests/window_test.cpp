@@ -1,0 +1,376 @@
+// The real window, built by the form class and driven through the window system.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "network/dispatch.h"
+#include "shell/network_form.h"
+#include "shell/program.h"
+#include "ui/cp1251.h"
+#include "ui/tests/driver.h"
+
+namespace adc {
+namespace {
+
+namespace driver = toolkit::testing;
+using driver::Key;
+
+class Window : public ::testing::Test {
+  protected:
+    std::optional<TClassMainForm_1237DD0> network;
+
+    void SetUp() override {
+        resetDispatch();
+        driver::forgetQuit();
+        installCalculationFailureReport();
+        network.emplace();
+        network->mainForm().start();
+        driver::pump();
+    }
+    void TearDown() override {
+        network.reset();
+        driver::pump();
+        resetDispatch();
+    }
+
+    TClassMainForm_1237DD0& n() { return *network; }
+
+    void enter(const char* voltage, int rangeItem, int bitsItem) {
+        driver::typeOver(n().voltageEdit().native(), voltage);
+        chooseOrClear(n().rangeCombo(), rangeItem);
+        chooseOrClear(n().bitsCombo(), bitsItem);
+    }
+    static void chooseOrClear(ComboBox& combo, int item) {
+        driver::chooseItem(combo.native(), item);  // -1 takes the selection away
+    }
+    void pressCalc() { driver::click(n().calcButton().native()); }
+    std::string result() { return driver::visibleTextUtf8(n().resultEdit().native()); }
+};
+
+// --- the window as it first shows ---------------------------------------------------------
+
+TEST_F(Window, StandsAtTheTopLeftWithAFixedFrame) {
+    const toolkit::Rect outer = toolkit::outerRect(n().mainForm().native());
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
+    EXPECT_EQ(outer.width(), 507);
+    EXPECT_EQ(outer.height(), 653);
+    const driver::Frame frame = driver::frameOf(n().mainForm().native());
+    EXPECT_TRUE(frame.titleBar);
+    EXPECT_TRUE(frame.closeBox);
+    EXPECT_FALSE(frame.sizingBorder);
+    EXPECT_FALSE(frame.minimizeBox);
+    EXPECT_FALSE(frame.maximizeBox);
+    EXPECT_TRUE(toolkit::isVisible(n().mainForm().native()));
+}
+
+TEST_F(Window, ShowsItsCyrillicTextsWhateverTheSystemCodePage) {
+    EXPECT_EQ(driver::visibleTextUtf8(n().mainForm().native()), "Калькулятор АЦП");
+    EXPECT_EQ(driver::visibleTextUtf8(n().calcButton().native()), "расчёт");
+    std::vector<std::string> captions;
+    for (Label* label : n().labels()) {
+        captions.push_back(driver::visibleTextUtf8(label->native()));
+    }
+    EXPECT_EQ(captions[0], "Максимальный сигнал");
+    EXPECT_EQ(captions[6], "Бит");
+    EXPECT_EQ(captions[7], "Калькулятор АЦП");
+}
+
+TEST_F(Window, ListsHaveTheirFiveItemsAndNothingSelected) {
+    const std::vector<std::string> bits = {"4", "8", "10", "12", "16"};
+    const std::vector<std::string> ranges = {"3.3", "5", "9", "12", "24"};
+    for (auto [combo, expected] :
+         {std::pair{&n().bitsCombo(), bits}, std::pair{&n().rangeCombo(), ranges}}) {
+        ASSERT_EQ(toolkit::itemCount(combo->native()), 5);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(toolkit::itemText(combo->native(), i), expected[static_cast<std::size_t>(i)]);
+        }
+        EXPECT_LT(toolkit::selectedIndex(combo->native()), 0);
+        EXPECT_EQ(driver::visibleTextUtf8(combo->native()), "");
+    }
+    driver::chooseItem(n().rangeCombo().native(), 0);
+    EXPECT_EQ(driver::visibleTextUtf8(n().rangeCombo().native()), "3.3");
+}
+
+TEST_F(Window, EachLabelIsItsCaptionPlusOnePixel) {
+    for (Label* label : n().labels()) {
+        const toolkit::Size caption = driver::textExtent(label->native(), label->caption);
+        const toolkit::Rect outer = toolkit::outerRect(label->native());
+        EXPECT_EQ(outer.width(), caption.width + 1) << utf8FromCp1251(label->caption);
+        EXPECT_EQ(outer.height(), caption.height + 1) << utf8FromCp1251(label->caption);
+        EXPECT_EQ(outer.left, label->settings.left);
+        EXPECT_EQ(outer.top, label->settings.top);
+    }
+}
+
+TEST_F(Window, ControlsKeepTheirPlacesAndSizes) {
+    const toolkit::Rect button = toolkit::outerRect(n().calcButton().native());
+    EXPECT_EQ(button.left, 240);
+    EXPECT_EQ(button.top, 355);
+    EXPECT_EQ(button.width(), 90);
+    EXPECT_EQ(button.height(), 30);
+    const toolkit::Rect lamp = toolkit::outerRect(n().okLamp().native());
+    EXPECT_EQ(lamp.left, 255);
+    EXPECT_EQ(lamp.top, 465);
+    EXPECT_EQ(driver::clientArea(n().okLamp().native()).width(), 25);  // no border of its own
+    EXPECT_EQ(driver::clientArea(n().okLamp().native()).height(), 25);
+}
+
+// --- focus and keyboard ----------------------------------------------------------------------
+
+TEST_F(Window, FocusStartsInBitsComboAndTabFollowsCreationOrder) {
+    ASSERT_TRUE(
+        driver::pumpUntil([&] { return toolkit::focusedWindow() == n().bitsCombo().native(); }));
+    const std::vector<toolkit::NativeWindow*> cycle = {
+        n().calcButton().native(), n().rangeCombo().native(), n().voltageEdit().native(),
+        n().resultEdit().native(), n().bitsCombo().native()};
+    for (toolkit::NativeWindow* next : cycle) {
+        driver::pressKey(Key::Tab);
+        EXPECT_EQ(toolkit::focusedWindow(), next);
+    }
+    for (auto it = cycle.rbegin() + 1; it != cycle.rend(); ++it) {
+        driver::pressKey(Key::Tab, /*shift=*/true);
+        EXPECT_EQ(toolkit::focusedWindow(), *it);
+    }
+    driver::pressKey(Key::Tab, true);
+    EXPECT_EQ(toolkit::focusedWindow(), n().bitsCombo().native());  // wraps backwards too
+}
+
+TEST_F(Window, SpaceOnTheButtonComputesAndEnterInTheVoltageDoesNot) {
+    enter("1", 1, 1);  // 5 V, 8 bits
+    toolkit::setFocus(n().voltageEdit().native());
+    driver::pressKey(Key::Enter);
+    EXPECT_EQ(result(), "");
+    EXPECT_FALSE(n().okLamp().lit());
+
+    toolkit::setFocus(n().calcButton().native());
+    driver::pressKey(Key::Space);
+    EXPECT_EQ(result(), "51.2");
+}
+
+// --- clicks ------------------------------------------------------------------------------------
+
+struct ClickRow {
+    const char* voltage;
+    int range;  // item of RangeCombo, -1 none
+    int bits;   // item of BitsCombo, -1 none
+    const char* shown;
+    bool red;
+};
+
+void PrintTo(const ClickRow& row, std::ostream* os) {
+    *os << "U=[" << row.voltage << "] range item " << row.range << " bits item " << row.bits;
+}
+
+class Clicks : public Window, public ::testing::WithParamInterface<ClickRow> {};
+
+TEST_P(Clicks, ShowTheCodeAndLightOneLamp) {
+    const ClickRow& row = GetParam();
+    enter(row.voltage, row.range, row.bits);
+    pressCalc();
+    EXPECT_EQ(result(), row.shown);
+    EXPECT_EQ(n().overLamp().lit(), row.red);
+    EXPECT_EQ(n().okLamp().lit(), !row.red);
+}
+
+// Items: ranges 3.3, 5, 9, 12, 24; bits 4, 8, 10, 12, 16.
+INSTANTIATE_TEST_SUITE_P(
+    EndToEnd, Clicks,
+    ::testing::Values(ClickRow{"1", 0, 1, "77.5757575757576", false},
+                      ClickRow{"3.3", 0, 1, "256", false}, ClickRow{"9", 2, 2, "1024", false},
+                      ClickRow{"24", 4, 4, "65536", false},
+                      ClickRow{"3.31", 0, 1, "256.775757575758", true},
+                      ClickRow{"3.3000000000000003", 0, 1, "256", true},
+                      ClickRow{"5", 0, 1, "387.878787878788", true},
+                      ClickRow{"4.999", 1, 2, "1023.7952", false},
+                      ClickRow{"24.0001", 4, 4, "65536.2730666667", true},
+                      ClickRow{"3,3", 0, 1, "256", false},  // the decimal comma
+                      ClickRow{"-1", 1, 1, "-51.2", false}, ClickRow{"abc", 1, 1, "0", false},
+                      ClickRow{"", 1, 1, "0", false}, ClickRow{"1", 1, -1, "0.2", false},
+                      ClickRow{"6", 1, -1, "1.2", true}, ClickRow{"1", -1, 1, "", false}));
+
+TEST_F(Window, LampsAreDarkUntilTheFirstClick) {
+    EXPECT_FALSE(n().overLamp().lit());
+    EXPECT_FALSE(n().okLamp().lit());
+    pressCalc();
+    EXPECT_TRUE(n().okLamp().lit());  // nothing selected: CodeMath fails, green
+}
+
+TEST_F(Window, AFailedClickKeepsTheEarlierCodeAndTheCaretStays) {
+    enter("1", 1, 1);
+    pressCalc();
+    ASSERT_EQ(result(), "51.2");
+    toolkit::setCaret(n().resultEdit().native(), 2);
+    enter("2", 1, 1);
+    pressCalc();
+    EXPECT_EQ(result(), "102.4");
+    EXPECT_EQ(driver::caretPosition(n().resultEdit().native()), 2);
+    EXPECT_TRUE(driver::selectionIsEmpty(n().resultEdit().native()));
+    enter("2", -1, 1);
+    pressCalc();
+    EXPECT_EQ(result(), "102.4");
+}
+
+TEST_F(Window, AnOverflowIsReportedAndTheWindowGoesOn) {
+    for (const char* voltage : {"1e400", "1e308"}) {
+        enter(voltage, 0, 1);
+        const driver::SeenMessage seen =
+            driver::watchMessageBox(n().mainForm().native(), [&] { pressCalc(); });
+        EXPECT_TRUE(seen.shown) << voltage;
+        EXPECT_TRUE(seen.ownedBy) << voltage;
+        EXPECT_NE(seen.textUtf8.find("переполнение"), std::string::npos) << seen.textUtf8;
+    }
+    enter("5", 0, 1);
+    pressCalc();
+    EXPECT_EQ(result(), "387.878787878788");
+    EXPECT_TRUE(n().overLamp().lit());
+}
+
+// --- the lamps as painted ------------------------------------------------------------------
+
+bool colourNear(toolkit::NativeWindow* lamp, toolkit::Point at, toolkit::Color wanted) {
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (driver::pixel(lamp, {at.x + dx, at.y + dy}) == wanted) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(Window, LampsPaintFillBackgroundAndGlint) {
+    const toolkit::Color face = driver::resolve(toolkit::kButtonFace);
+    const toolkit::Color white = toolkit::rgb(255, 255, 255);
+    LED& ok = n().okLamp();
+    LED& over = n().overLamp();
+    // Dark: dark fill, background in the corners, a short glint in the bright colour.
+    EXPECT_EQ(driver::pixel(ok.native(), {12, 12}), toolkit::rgb(0, 128, 0));
+    EXPECT_EQ(driver::pixel(over.native(), {12, 12}), toolkit::rgb(128, 0, 0));
+    for (toolkit::Point corner : {toolkit::Point{0, 0}, {24, 0}, {0, 24}, {24, 24}}) {
+        EXPECT_EQ(driver::pixel(ok.native(), corner), face);
+    }
+    EXPECT_TRUE(colourNear(ok.native(), {7, 7}, toolkit::rgb(0, 255, 0)));
+
+    enter("1", 1, 1);
+    pressCalc();  // green lights
+    driver::pump();
+    EXPECT_EQ(driver::pixel(ok.native(), {12, 12}), toolkit::rgb(0, 255, 0));
+    EXPECT_TRUE(colourNear(ok.native(), {7, 7}, white));  // the white glint of a lit lamp
+    EXPECT_EQ(driver::pixel(ok.native(), {0, 0}), face);
+    EXPECT_EQ(driver::pixel(over.native(), {12, 12}), toolkit::rgb(128, 0, 0));
+}
+
+// --- resources --------------------------------------------------------------------------------
+
+TEST_F(Window, TenThousandClicksHoldNoMoreWindowsOrDrawingObjects) {
+    driver::typeOver(n().voltageEdit().native(), "5");
+    driver::chooseItem(n().bitsCombo().native(), 1);
+    const toolkit::ResourceCounts before = toolkit::liveResources();
+    for (int i = 0; i < 10000; ++i) {
+        driver::chooseItem(n().rangeCombo().native(), i % 2 == 0 ? 0 : 4);  // red, then green
+        pressCalc();
+    }
+    driver::pump();
+    EXPECT_TRUE(n().okLamp().lit());
+    const toolkit::ResourceCounts after = toolkit::liveResources();
+    EXPECT_EQ(after.windows, before.windows);
+    EXPECT_EQ(after.drawingObjects, before.drawingObjects);
+}
+
+TEST(WindowResources, TheNetworkReleasesEverythingItMade) {
+    resetDispatch();
+    driver::forgetQuit();
+    const toolkit::ResourceCounts empty = toolkit::liveResources();
+    {
+        TClassMainForm_1237DD0 network;
+        network.mainForm().start();
+        driver::pump();
+        // The window and its 16 controls; a font each, the icon, eight pens and brushes a lamp.
+        EXPECT_EQ(toolkit::liveResources().windows - empty.windows, 17);
+        EXPECT_EQ(toolkit::liveResources().drawingObjects - empty.drawingObjects, 17 + 1 + 16);
+    }
+    driver::pump();
+    EXPECT_EQ(toolkit::liveResources().windows, empty.windows);
+    EXPECT_EQ(toolkit::liveResources().drawingObjects, empty.drawingObjects);
+    resetDispatch();
+}
+
+TEST(WindowResources, ALampReleasesItsEightObjects) {
+    resetDispatch();
+    MainForm form;
+    form.settings.color = toolkit::kButtonFace;  // a system colour: no brush of the lamp's own
+    form.init();
+    const int beforeLamp = toolkit::liveResources().drawingObjects;
+    auto lamp = std::make_unique<LED>(form);
+    lamp->init();
+    // Its font and its eight pens and brushes.
+    EXPECT_EQ(toolkit::liveResources().drawingObjects - beforeLamp, 1 + 8);
+    lamp.reset();
+    EXPECT_EQ(toolkit::liveResources().drawingObjects, beforeLamp);
+    resetDispatch();
+}
+
+// --- lifetime ------------------------------------------------------------------------------
+
+std::vector<std::string>* lifecycleLog = nullptr;
+
+void note(const char* element, bool created) {
+    lifecycleLog->push_back(std::string(created ? "+" : "-") + element);
+}
+
+TEST(NetworkLifetime, CreatedInTableOrderAndDestroyedInReverse) {
+    resetDispatch();
+    std::vector<std::string> log;
+    lifecycleLog = &log;
+    TClassMainForm_1237DD0::lifecycleObserver = &note;
+    { TClassMainForm_1237DD0 network; }
+    TClassMainForm_1237DD0::lifecycleObserver = nullptr;
+    const std::vector<std::string> order = {
+        "MainForm",         "BitsCombo",     "LevelsMath",   "CalcButton",  "RangeCombo",
+        "StepMath",         "VoltageEdit",   "CodeMath",     "CalcHub",     "ResultEdit",
+        "RangeLabel",       "BitsLabel",     "VoltageLabel", "ResultLabel", "RangeUnitLabel",
+        "VoltageUnitLabel", "BitsUnitLabel", "TitleLabel",   "RangeCheck",  "OverLamp",
+        "CreditLabel",      "OkLamp",        "OverHub",      "InRangeHub"};
+    std::vector<std::string> expected;
+    for (const std::string& name : order) {
+        expected.push_back("+" + name);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        expected.push_back("-" + *it);
+    }
+    EXPECT_EQ(log, expected);
+}
+
+TEST(NetworkLifetime, NothingFiresBeforeTheStartStep) {
+    resetDispatch();
+    driver::forgetQuit();
+    TClassMainForm_1237DD0 network;
+    EXPECT_FALSE(toolkit::isVisible(network.mainForm().native()));  // hidden until started
+    driver::typeOver(network.voltageEdit().native(), "1");
+    driver::chooseItem(network.rangeCombo().native(), 1);
+    driver::chooseItem(network.bitsCombo().native(), 1);
+    driver::click(network.calcButton().native());
+    EXPECT_EQ(driver::visibleTextUtf8(network.resultEdit().native()), "");
+    EXPECT_FALSE(network.okLamp().lit());
+    EXPECT_FALSE(network.overLamp().lit());
+
+    network.mainForm().start();
+    driver::pump();
+    driver::click(network.calcButton().native());
+    EXPECT_EQ(driver::visibleTextUtf8(network.resultEdit().native()), "51.2");
+    resetDispatch();
+}
+
+TEST_F(Window, ClosingEndsTheLoopWithoutDestroyingTheWindow) {
+    driver::requestClose(n().mainForm().native());
+    EXPECT_TRUE(toolkit::quitReceived());
+    EXPECT_NE(n().mainForm().native(), nullptr);  // the loop's end tears it down, not the close
+    driver::forgetQuit();
+}
+
+}  // namespace
+}  // namespace adc

@@ -1,0 +1,187 @@
+#pragma once
+
+// The control library: the small layer between the elements and a window system. Element
+// code uses only what is declared here; each backend (one folder per window system)
+// implements every function, and the build picks the backend. Texts cross this interface
+// in code page 1251, as the rest of the program holds them; a backend converts at its edge.
+//
+// Ownership: a NativeWindow belongs to the element that asked for it, until destroyWindow
+// or the destruction of its parent, which the backend reports through nativeDestroyed().
+// Pens and brushes belong to whoever made them and are released with release().
+
+#include <cstdint>
+#include <exception>
+
+#include "network/tdata.h"
+
+namespace adc::toolkit {
+
+// A colour value: 0x00BBGGRR, or with the top bit set a system colour named by the low byte.
+using Color = std::uint32_t;
+constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return r | (static_cast<Color>(g) << 8) | (static_cast<Color>(b) << 16);
+}
+constexpr Color systemColor(std::uint8_t index) {
+    return 0xFF000000u | index;
+}
+inline constexpr Color kButtonFace = systemColor(15);
+inline constexpr Color kWindowBackground = systemColor(5);
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+struct FontSpec {
+    Text face;
+    std::uint8_t size = 0;   // points
+    std::uint8_t style = 0;  // 1 bold, 2 italic, 4 underline, 8 strike-out
+    Color color = 0;
+    std::uint8_t charset = 1;  // 1 system default, 204 Cyrillic
+};
+
+enum class ControlKind : std::uint8_t {
+    ComboBox,  // drop-down with an editable field
+    Edit,      // single line, scrolls sideways
+    Button,    // push button, caption may wrap
+    Label,     // static text, ampersands shown as they are
+    Lamp,      // painted by its element, reports clicks
+};
+
+enum class MessageStyle : std::uint8_t {
+    Plain,    // OK only, no icon
+    Warning,  // OK with the warning icon, modal to its owner
+    Error,    // task-modal, error icon: the last-resort report
+};
+
+struct NativeWindow;  // the backend's own record of a window or control
+struct DrawingObject;
+using Pen = DrawingObject*;
+using Brush = DrawingObject*;
+
+// Drawing inside a paint, in the control's client coordinates. Arcs run counter-clockwise on
+// the ellipse inscribed in `box`, from the ray towards `from` to the ray towards `to`, in the
+// selected pen.
+class Surface {
+  public:
+    virtual Rect clientRect() const = 0;
+    // Fills with a brush made for this call only.
+    virtual void fill(const Rect& area, Color color) = 0;
+    // Fills the ellipse inscribed in `box`; false when the region could not be made.
+    virtual bool fillEllipse(const Rect& box, Brush brush) = 0;
+    virtual void selectPen(Pen pen) = 0;
+    virtual void arc(const Rect& box, Point from, Point to) = 0;
+
+  protected:
+    ~Surface() = default;
+};
+
+// What the window system tells the element that owns a native window.
+class WindowEvents {
+  public:
+    virtual void nativeDestroyed() = 0;
+    virtual void clicked() {}
+    virtual void paint(Surface& /*surface*/) {}
+    // Main window only.
+    virtual void closeRequested() {}
+    virtual bool endSessionAllowed() { return true; }
+    virtual void sessionEnding() {}
+    // Offered every Tab key press in the window before the focused control sees it.
+    virtual bool tabPressed(bool /*shift*/) { return false; }
+    virtual void activated() {}
+    virtual void deactivated(NativeWindow* /*focused*/) {}
+
+  protected:
+    ~WindowEvents() = default;
+};
+
+// --- process ---------------------------------------------------------------------------------
+void startUp();  // before any window; idempotent
+// An exception never travels through the window system: one that escapes an element's event
+// is caught where the window system called in and offered to this handler. When the handler
+// takes it (returns true) the window goes on; otherwise the loop is asked to end and
+// runMessageLoop rethrows it once the windows are gone.
+using EventFailureHandler = bool (*)(std::exception_ptr failure);
+void setEventFailureHandler(EventFailureHandler handler);
+void runMessageLoop();  // until the quit message; then destroys the main window and its controls
+void postQuit();
+bool quitReceived();
+void showMessage(NativeWindow* owner, const Text& text, const Text& caption, MessageStyle style);
+// Ends the process at once with `code`, as when the user's session ends.
+[[noreturn]] void exitProcess(int code);
+int screenPixelsPerInch();
+
+// --- windows -----------------------------------------------------------------------------------
+// Hidden, with a title bar, system menu and close box, no sizing border, no minimise or
+// maximise box; the one taskbar entry of the program.
+NativeWindow* createMainWindow(WindowEvents& events);
+NativeWindow* createControl(NativeWindow* parent, ControlKind kind, WindowEvents& events);
+void destroyWindow(NativeWindow* window);
+
+void setBackground(NativeWindow* window, Color color);
+void setPosition(NativeWindow* window, Point topLeft);
+void setOuterSize(NativeWindow* window, Size size);
+// 0: sunken 3D edge; 1: none (a thin border where the kind had the 3D edge).
+void setLook3D(NativeWindow* window, int look3D);
+// 1 no extended style, 2 static edge, 3 dialog-modal frame, 4 that and the sunken edge.
+void setEdgeStyle(NativeWindow* window, int edgeStyle);
+void setEnabled(NativeWindow* window, bool enabled);
+void setFont(NativeWindow* window, const FontSpec& font, int pixelHeight);
+void raiseHidden(NativeWindow* window);  // top of its siblings, not shown yet
+void setVisible(NativeWindow* window, bool visible);
+bool isVisible(NativeWindow* window);
+bool isEnabled(NativeWindow* window);
+// The outer rectangle: on the screen for the main window, in the parent's client area else.
+Rect outerRect(NativeWindow* window);
+void setIcon(NativeWindow* window, const char* resourceName);
+
+void setText(NativeWindow* window, const Text& text);
+Text text(NativeWindow* window);
+Size measureText(NativeWindow* window, const Text& text);
+
+void setFocus(NativeWindow* window);
+NativeWindow* focusedWindow();  // in this program, or null
+NativeWindow* parentOf(NativeWindow* window);
+
+// --- combo boxes ---------------------------------------------------------------------------
+void clearItems(NativeWindow* combo);
+void addItem(NativeWindow* combo, const Text& item);
+int itemCount(NativeWindow* combo);
+int selectedIndex(NativeWindow* combo);  // negative when none is selected
+Text itemText(NativeWindow* combo, int index);
+void setDropDownCount(NativeWindow* combo, int count);  // items the open list shows at most
+
+// --- edits ---------------------------------------------------------------------------------
+void setTextLimit(NativeWindow* edit, int limit);  // 0: the system's maximum
+int selectionStart(NativeWindow* edit);
+void setCaret(NativeWindow* edit, int position);  // nothing selected
+
+// --- painted controls ----------------------------------------------------------------------
+void invalidate(NativeWindow* window);  // repaint the whole client area, erasing first
+Pen makePen(int width, Color color);
+Brush makeBrush(Color color);
+void release(DrawingObject* object);
+
+// --- accounting ----------------------------------------------------------------------------
+// What the program holds now, counted by the backend as it makes and releases things.
+struct ResourceCounts {
+    int windows = 0;
+    int drawingObjects = 0;  // pens, brushes, fonts and regions
+};
+ResourceCounts liveResources();
+
+}  // namespace adc::toolkit

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "network/tdata.h"
+#include "ui/toolkit.h"
+
+namespace adc {
+
+// Settings every windowed element has, written once before init().
+struct CommonSettings {
+    int left = 0;  // on the screen for the window, in the window's client area for a control
+    int top = 0;
+    int width = 0;  // outer size; 0 leaves that dimension as it is
+    int height = 0;
+    toolkit::Color color = 0;  // starts as the parent's colour
+    toolkit::FontSpec font;
+    bool parentFont = false;
+    bool visible = true;
+    bool enabled = true;
+    int look3D = 2;     // 0 sunken edge, 1 none, 2 leave the kind's own look
+    int edgeStyle = 0;  // applied only with look3D 0
+    int tabOrder = 0;   // negative: never reached by Tab
+    Text hint;          // no tooltips are offered; kept for completeness of the settings
+};
+
+// Character height in pixels for a size in points: (points x dpi + 36) / 72, truncating.
+// At 96 dpi: 8 -> 11, 10 -> 13, 11 -> 15, 16 -> 21.
+int fontPixelHeight(int points, int pixelsPerInch);
+
+// An element with a native window. init() makes the window and applies the common
+// settings in a fixed order; the window lives until the element is destroyed or the
+// window system destroys it with its parent, whichever comes first.
+class WindowedElement : public toolkit::WindowEvents {
+  public:
+    CommonSettings settings;
+
+    WindowedElement(const WindowedElement&) = delete;
+    WindowedElement& operator=(const WindowedElement&) = delete;
+    virtual ~WindowedElement();
+
+    void init();
+
+    toolkit::NativeWindow* native() const { return native_; }
+    WindowedElement* parent() const { return parent_; }
+    // Combo boxes, edits and buttons can take the focus by Tab; labels and lamps cannot.
+    virtual bool isTabStopKind() const { return false; }
+    bool takesPartInTab() const;
+
+    void nativeDestroyed() override { native_ = nullptr; }
+
+  protected:
+    explicit WindowedElement(WindowedElement* parent);
+
+    virtual toolkit::NativeWindow* createNative() = 0;
+    virtual void beforeCommonSteps() {}
+    virtual void afterCommonSteps() {}
+    void applyFont();
+
+  private:
+    void applyCommonSteps();
+
+    WindowedElement* parent_;
+    toolkit::NativeWindow* native_ = nullptr;
+};
+
+class MainForm;
+
+// A windowed element inside the main window, known to it from creation to destruction so
+// that Tab and focus keeping can find it.
+class Control : public WindowedElement {
+  public:
+    ~Control() override;
+
+  protected:
+    explicit Control(MainForm& form);
+    toolkit::NativeWindow* createControl(toolkit::ControlKind kind);
+
+  private:
+    MainForm& form_;
+};
+
+}  // namespace adc

@@ -1,0 +1,219 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "ui/tests/driver.h"
+#include "win32/backend_win32.h"
+
+namespace adc::toolkit::testing {
+
+namespace {
+
+std::string utf8(const std::wstring& wide) {
+    if (wide.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+std::wstring windowTextW(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void setShift(bool down) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+UINT virtualKey(Key key) {
+    switch (key) {
+        case Key::Tab:
+            return VK_TAB;
+        case Key::Space:
+            return VK_SPACE;
+        case Key::Enter:
+            return VK_RETURN;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void pump() {
+    win32::drainMessages();
+}
+
+bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        pump();
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void click(NativeWindow* window) {
+    RECT client;
+    GetClientRect(window->hwnd, &client);
+    const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageW(window->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    PostMessageW(window->hwnd, WM_LBUTTONUP, 0, centre);
+    pump();
+}
+
+void pressKey(Key key, bool shift) {
+    HWND target = GetFocus();
+    const UINT vk = virtualKey(key);
+    setShift(shift);
+    // Posted, so that they pass through the loop as real key presses do.
+    PostMessageW(target, WM_KEYDOWN, vk, 1);
+    PostMessageW(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    pump();
+    setShift(false);
+}
+
+void typeOver(NativeWindow* window, const Text& text) {
+    SetFocus(window->hwnd);
+    HWND field = GetFocus();  // a combo box's field is a window of its own
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    for (const wchar_t c : win32::widen(text)) {
+        PostMessageW(field, WM_CHAR, c, 1);
+    }
+    if (text.empty()) {
+        PostMessageW(field, WM_KEYDOWN, VK_DELETE, 1);
+    }
+    pump();
+}
+
+void chooseItem(NativeWindow* combo, int index) {
+    SendMessageW(combo->hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    pump();
+}
+
+int itemsShownWhenOpen(NativeWindow* combo) {
+    SendMessageW(combo->hwnd, CB_SHOWDROPDOWN, TRUE, 0);
+    pump();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(combo->hwnd, &info);
+    RECT list;
+    GetClientRect(info.hwndList, &list);
+    const auto itemHeight = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+    SendMessageW(combo->hwnd, CB_SHOWDROPDOWN, FALSE, 0);
+    pump();
+    return list.bottom / std::max(1, itemHeight);
+}
+
+void requestClose(NativeWindow* window) {
+    PostMessageW(window->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    pump();
+}
+
+void forgetQuit() {
+    win32::backend().quitReceived = false;
+}
+
+std::string visibleTextUtf8(NativeWindow* window) {
+    return utf8(windowTextW(window->hwnd));
+}
+
+Size textExtent(NativeWindow* window, const Text& text) {
+    HDC dc = GetDC(window->hwnd);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window->hwnd, WM_GETFONT, 0, 0)));
+    const std::wstring wide = win32::widen(text);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window->hwnd, dc);
+    return {extent.cx, metrics.tmHeight};
+}
+
+Color pixel(NativeWindow* window, Point client) {
+    UpdateWindow(window->hwnd);
+    HDC dc = GetDC(window->hwnd);
+    const COLORREF value = GetPixel(dc, client.x, client.y);
+    ReleaseDC(window->hwnd, dc);
+    return value;
+}
+
+Color resolve(Color color) {
+    return win32::colorRef(color);
+}
+
+Rect clientArea(NativeWindow* window) {
+    RECT client;
+    GetClientRect(window->hwnd, &client);
+    return {client.left, client.top, client.right, client.bottom};
+}
+
+int caretPosition(NativeWindow* edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(start);
+}
+
+bool selectionIsEmpty(NativeWindow* edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return start == end;
+}
+
+Frame frameOf(NativeWindow* window) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window->hwnd, GWL_STYLE));
+    return {(style & WS_THICKFRAME) != 0, (style & WS_MINIMIZEBOX) != 0,
+            (style & WS_MAXIMIZEBOX) != 0, (style & WS_CAPTION) == WS_CAPTION,
+            (style & WS_SYSMENU) != 0};
+}
+
+SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<void()>& action) {
+    SeenMessage seen;
+    std::atomic<bool> stop{false};
+    const DWORD process = GetCurrentProcessId();
+    HWND owner = expectedOwner != nullptr ? expectedOwner->hwnd : nullptr;
+    // The box is modal inside `action`, so another thread finds it and presses OK.
+    std::thread watcher([&] {
+        while (!stop) {
+            HWND box = FindWindowW(L"#32770", nullptr);
+            DWORD boxProcess = 0;
+            if (box != nullptr && GetWindowThreadProcessId(box, &boxProcess) != 0 &&
+                boxProcess == process) {
+                seen.shown = true;
+                seen.textUtf8 = utf8(windowTextW(GetDlgItem(box, 0xFFFF)));
+                seen.ownedBy = GetWindow(box, GW_OWNER) == owner;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(20);
+        }
+    });
+    action();
+    stop = true;
+    watcher.join();
+    return seen;
+}
+
+}  // namespace adc::toolkit::testing

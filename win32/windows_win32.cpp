@@ -1,0 +1,557 @@
+#include "win32/backend_win32.h"
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace adc::toolkit {
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kMainClassName[] = L"AdcCalculatorWindow";
+constexpr wchar_t kRecordProperty[] = L"AdcNativeWindow";
+
+LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The drop-down sizing differs by the common-controls library's major version.
+int commonControlsMajorVersion() {
+    HMODULE library = GetModuleHandleW(L"comctl32.dll");
+    if (library == nullptr) {
+        return 0;
+    }
+    auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(
+        reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")));
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof info;
+    return getVersion != nullptr && SUCCEEDED(getVersion(&info))
+               ? static_cast<int>(info.dwMajorVersion)
+               : 0;
+}
+
+void initCommonControls() {
+    InitCommonControls();
+    HMODULE library = GetModuleHandleW(L"comctl32.dll");
+    using InitEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    auto initEx = library == nullptr ? nullptr
+                                     : reinterpret_cast<InitEx>(reinterpret_cast<void*>(
+                                           GetProcAddress(library, "InitCommonControlsEx")));
+    if (initEx != nullptr) {
+        INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), 0xFF};
+        initEx(&controls);
+    }
+}
+
+NativeWindow* attach(HWND hwnd, NativeWindow* record) {
+    record->hwnd = hwnd;
+    SetPropW(hwnd, kRecordProperty, record);
+    ++backend().live.windows;
+    return record;
+}
+
+// Undoes attach() and everything the record owns, once the window is gone for good.
+void detach(NativeWindow* record) {
+    RemovePropW(record->hwnd, kRecordProperty);
+    --backend().live.windows;
+    if (record->font != nullptr) {
+        DeleteObject(record->font);
+        countObject(-1);
+    }
+    if (record->ownsBackgroundBrush) {
+        DeleteObject(record->backgroundBrush);
+        countObject(-1);
+    }
+    if (record->icon != nullptr) {
+        DestroyIcon(record->icon);
+        countObject(-1);
+    }
+    if (backend().mainWindow == record) {
+        backend().mainWindow = nullptr;
+    }
+    record->events->nativeDestroyed();
+    delete record;
+}
+
+NativeWindow* childRecord(LPARAM lParam) {
+    return recordOf(reinterpret_cast<HWND>(lParam));
+}
+
+LRESULT colorControl(HDC dc, NativeWindow* control) {
+    SetTextColor(dc, control->textColor);
+    SetBkColor(dc, colorRef(control->background));
+    return reinterpret_cast<LRESULT>(control->backgroundBrush);
+}
+
+// Without the version 6 library a combo box has no minimum visible count: it is made tall
+// enough for its items each time the list opens.
+void sizeDropDown(NativeWindow* combo) {
+    if (backend().commonControlsMajorVersion >= 6) {
+        return;
+    }
+    const int items = static_cast<int>(SendMessageW(combo->hwnd, CB_GETCOUNT, 0, 0));
+    const int shown = std::max(1, std::min(items, combo->dropDownCount));
+    const int itemHeight = static_cast<int>(SendMessageW(combo->hwnd, CB_GETITEMHEIGHT, 0, 0));
+    RECT outer;
+    GetWindowRect(combo->hwnd, &outer);
+    SetWindowPos(combo->hwnd, nullptr, 0, 0, outer.right - outer.left, (shown + 2) * itemHeight + 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void command(WPARAM wParam, LPARAM lParam) {
+    NativeWindow* control = childRecord(lParam);
+    if (control == nullptr) {
+        return;
+    }
+    const UINT code = HIWORD(wParam);
+    const bool click = (control->kind == ControlKind::Button && code == BN_CLICKED) ||
+                       (control->kind == ControlKind::Lamp && code == STN_CLICKED);
+    if (click) {
+        guarded([control] { control->events->clicked(); });
+    } else if (control->kind == ControlKind::ComboBox && code == CBN_DROPDOWN) {
+        sizeDropDown(control);
+    }
+}
+
+LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    NativeWindow* self = recordOf(hwnd);
+    if (self == nullptr) {
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    switch (message) {
+        case WM_CLOSE:  // close box, Alt+F4, system menu and the taskbar button's menu
+            guarded([self] { self->events->closeRequested(); });
+            return 0;
+        case WM_QUERYENDSESSION: {
+            bool allowed = true;
+            guarded([&] { allowed = self->events->endSessionAllowed(); });
+            return allowed ? TRUE : FALSE;
+        }
+        case WM_ENDSESSION:
+            if (wParam != 0) {
+                guarded([self] { self->events->sessionEnding(); });
+            }
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                NativeWindow* focused = focusedWindow();
+                guarded([&] { self->events->deactivated(focused); });
+            } else {
+                guarded([self] { self->events->activated(); });
+            }
+            return 0;
+        case WM_SETFOCUS:
+            guarded([self] { self->events->activated(); });
+            return 0;
+        case WM_COMMAND:
+            command(wParam, lParam);
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORLISTBOX:
+            if (NativeWindow* control = childRecord(lParam)) {
+                return colorControl(reinterpret_cast<HDC>(wParam), control);
+            }
+            break;
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(hwnd, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, self->backgroundBrush);
+            return 1;
+        }
+        case WM_NCDESTROY:
+            detach(self);
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    NativeWindow* self = recordOf(hwnd);
+    const WNDPROC original = self->originalProc;
+    if (self->kind == ControlKind::Lamp) {
+        if (message == WM_PAINT) {
+            paintLamp(*self);
+            return 0;
+        }
+        if (message == WM_ERASEBKGND) {
+            return 1;  // the paint covers every pixel
+        }
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        detach(self);
+    }
+    return CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
+
+struct ControlClass {
+    const wchar_t* className;
+    DWORD style;
+};
+
+// The standard control and style behind each kind; every control starts hidden.
+ControlClass controlClass(ControlKind kind) {
+    constexpr DWORD child = WS_CHILD | WS_CLIPSIBLINGS;
+    switch (kind) {
+        case ControlKind::ComboBox:
+            return {L"COMBOBOX", child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL};
+        case ControlKind::Edit:
+            return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT};
+        case ControlKind::Button:
+            return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE};
+        case ControlKind::Label:
+            return {L"STATIC", child | SS_LEFT | SS_NOPREFIX};
+        case ControlKind::Lamp:
+            return {L"STATIC", child | SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP};
+    }
+    return {L"STATIC", child};
+}
+
+}  // namespace
+
+Backend& backend() {
+    static Backend state;
+    return state;
+}
+
+NativeWindow* recordOf(HWND hwnd) {
+    return hwnd == nullptr ? nullptr : static_cast<NativeWindow*>(GetPropW(hwnd, kRecordProperty));
+}
+
+COLORREF colorRef(Color color) {
+    if ((color & 0x80000000u) != 0) {
+        return GetSysColor(static_cast<int>(color & 0xFFu));
+    }
+    return color & 0x00FFFFFFu;
+}
+
+void countObject(int delta) {
+    backend().live.drawingObjects += delta;
+}
+
+void drainMessages() {
+    Backend& b = backend();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            b.quitReceived = true;  // and go on draining
+            continue;
+        }
+        if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+            NativeWindow* top = recordOf(GetAncestor(message.hwnd, GA_ROOT));
+            bool taken = false;
+            if (top != nullptr) {
+                const bool shift = GetKeyState(VK_SHIFT) < 0;
+                guarded([&] { taken = top->events->tabPressed(shift); });
+            }
+            if (taken) {
+                continue;
+            }
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+}  // namespace win32
+
+using win32::backend;
+
+void startUp() {
+    win32::Backend& b = backend();
+    if (b.started) {
+        return;
+    }
+    b.instance = GetModuleHandleW(nullptr);
+    win32::initCommonControls();
+    b.commonControlsMajorVersion = win32::commonControlsMajorVersion();
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = win32::mainWindowProc;
+    windowClass.hInstance = b.instance;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.lpszClassName = win32::kMainClassName;
+    b.mainClass = RegisterClassExW(&windowClass);
+    b.started = true;
+}
+
+void setEventFailureHandler(EventFailureHandler handler) {
+    backend().failureHandler = handler;
+}
+
+NativeWindow* createMainWindow(WindowEvents& events) {
+    startUp();
+    // A title bar with the system menu and close box; no sizing border, no minimise or
+    // maximise box.
+    constexpr DWORD style =
+        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    auto* record = new NativeWindow{};
+    record->events = &events;
+    record->isMain = true;
+    HWND hwnd = CreateWindowExW(WS_EX_WINDOWEDGE | WS_EX_APPWINDOW, win32::kMainClassName, L"",
+                                style, 0, 0, 0, 0, nullptr, nullptr, backend().instance, nullptr);
+    backend().mainWindow = record;
+    return win32::attach(hwnd, record);
+}
+
+NativeWindow* createControl(NativeWindow* parent, ControlKind kind, WindowEvents& events) {
+    const win32::ControlClass type = win32::controlClass(kind);
+    auto* record = new NativeWindow{};
+    record->events = &events;
+    record->kind = kind;
+    HWND hwnd = CreateWindowExW(0, type.className, L"", type.style, 0, 0, 0, 0, parent->hwnd,
+                                nullptr, backend().instance, nullptr);
+    win32::attach(hwnd, record);
+    record->originalProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(win32::controlProc)));
+    return record;
+}
+
+void destroyWindow(NativeWindow* window) {
+    DestroyWindow(window->hwnd);
+}
+
+void setBackground(NativeWindow* window, Color color) {
+    if (window->ownsBackgroundBrush) {
+        DeleteObject(window->backgroundBrush);
+        win32::countObject(-1);
+    }
+    window->background = color;
+    window->ownsBackgroundBrush = (color & 0x80000000u) == 0;
+    if (window->ownsBackgroundBrush) {
+        window->backgroundBrush = CreateSolidBrush(win32::colorRef(color));
+        win32::countObject(1);
+    } else {
+        // The system's own brush: it follows the system colour and is never released.
+        window->backgroundBrush = GetSysColorBrush(static_cast<int>(color & 0xFFu));
+    }
+}
+
+void setPosition(NativeWindow* window, Point topLeft) {
+    SetWindowPos(window->hwnd, nullptr, topLeft.x, topLeft.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void setOuterSize(NativeWindow* window, Size size) {
+    RECT outer;
+    GetWindowRect(window->hwnd, &outer);
+    const int width = size.width != 0 ? size.width : outer.right - outer.left;
+    const int height = size.height != 0 ? size.height : outer.bottom - outer.top;
+    SetWindowPos(window->hwnd, nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void setLook3D(NativeWindow* window, int look3D) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window->hwnd, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window->hwnd, GWL_EXSTYLE));
+    DWORD newStyle = style;
+    DWORD newExStyle = exStyle;
+    if (look3D == 0) {
+        newExStyle |= WS_EX_CLIENTEDGE;
+        newStyle &= ~static_cast<DWORD>(WS_BORDER);
+    } else if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
+        newExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+        newStyle |= WS_BORDER;
+    }
+    if (newStyle == style && newExStyle == exStyle) {
+        return;
+    }
+    SetWindowLongPtrW(window->hwnd, GWL_STYLE, static_cast<LONG_PTR>(newStyle));
+    SetWindowLongPtrW(window->hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(newExStyle));
+    SetWindowPos(window->hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void setEdgeStyle(NativeWindow* window, int edgeStyle) {
+    static constexpr DWORD kExtendedStyles[] = {0, 0, WS_EX_STATICEDGE, WS_EX_DLGMODALFRAME,
+                                                WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE};
+    if (edgeStyle < 1 || edgeStyle > 4) {
+        return;
+    }
+    SetWindowLongPtrW(window->hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(kExtendedStyles[edgeStyle]));
+    SetWindowPos(window->hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void setEnabled(NativeWindow* window, bool enabled) {
+    EnableWindow(window->hwnd, enabled ? TRUE : FALSE);
+}
+
+void setFont(NativeWindow* window, const FontSpec& font, int pixelHeight) {
+    HFONT created =
+        CreateFontW(-pixelHeight, 0, 0, 0, (font.style & 1) != 0 ? FW_BOLD : FW_NORMAL,
+                    (font.style & 2) != 0, (font.style & 4) != 0, (font.style & 8) != 0,
+                    font.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, win32::widen(font.face).c_str());
+    win32::countObject(1);
+    SendMessageW(window->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(created), FALSE);
+    if (window->font != nullptr) {
+        DeleteObject(window->font);
+        win32::countObject(-1);
+    }
+    window->font = created;
+    window->textColor = win32::colorRef(font.color);
+}
+
+void raiseHidden(NativeWindow* window) {
+    SetWindowPos(window->hwnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+}
+
+void setVisible(NativeWindow* window, bool visible) {
+    ShowWindow(window->hwnd, visible ? (window->isMain ? SW_SHOWNORMAL : SW_SHOW) : SW_HIDE);
+}
+
+bool isVisible(NativeWindow* window) {
+    return IsWindowVisible(window->hwnd) != FALSE;
+}
+
+bool isEnabled(NativeWindow* window) {
+    return IsWindowEnabled(window->hwnd) != FALSE;
+}
+
+Rect outerRect(NativeWindow* window) {
+    RECT outer;
+    GetWindowRect(window->hwnd, &outer);
+    if (!window->isMain) {
+        MapWindowPoints(HWND_DESKTOP, GetParent(window->hwnd), reinterpret_cast<POINT*>(&outer), 2);
+    }
+    return {outer.left, outer.top, outer.right, outer.bottom};
+}
+
+void setIcon(NativeWindow* window, const char* resourceName) {
+    const std::wstring name = win32::widen(resourceName);
+    HICON icon =
+        static_cast<HICON>(LoadImageW(backend().instance, name.c_str(), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    if (icon == nullptr) {
+        return;
+    }
+    win32::countObject(1);
+    SendMessageW(window->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    if (window->icon != nullptr) {
+        DestroyIcon(window->icon);
+        win32::countObject(-1);
+    }
+    window->icon = icon;
+}
+
+void setFocus(NativeWindow* window) {
+    SetFocus(window->hwnd);
+}
+
+NativeWindow* focusedWindow() {
+    // The focus may sit in a part of a control, such as the field of a combo box.
+    for (HWND hwnd = GetFocus(); hwnd != nullptr; hwnd = GetParent(hwnd)) {
+        if (NativeWindow* record = win32::recordOf(hwnd)) {
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+NativeWindow* parentOf(NativeWindow* window) {
+    return win32::recordOf(GetParent(window->hwnd));
+}
+
+void clearItems(NativeWindow* combo) {
+    SendMessageW(combo->hwnd, CB_RESETCONTENT, 0, 0);
+}
+
+void addItem(NativeWindow* combo, const Text& item) {
+    const std::wstring wide = win32::widen(item);
+    SendMessageW(combo->hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+int itemCount(NativeWindow* combo) {
+    return static_cast<int>(SendMessageW(combo->hwnd, CB_GETCOUNT, 0, 0));
+}
+
+int selectedIndex(NativeWindow* combo) {
+    return static_cast<int>(SendMessageW(combo->hwnd, CB_GETCURSEL, 0, 0));
+}
+
+Text itemText(NativeWindow* combo, int index) {
+    const auto at = static_cast<WPARAM>(index);
+    const LRESULT length = SendMessageW(combo->hwnd, CB_GETLBTEXTLEN, at, 0);
+    if (length == CB_ERR) {
+        return {};
+    }
+    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(combo->hwnd, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(wide.data()));
+    wide.resize(static_cast<std::size_t>(length));
+    return win32::narrow(wide);
+}
+
+void setDropDownCount(NativeWindow* combo, int count) {
+    combo->dropDownCount = count;
+    if (backend().commonControlsMajorVersion >= 6) {
+        SendMessageW(combo->hwnd, CB_SETMINVISIBLE, static_cast<WPARAM>(count), 0);
+    }
+}
+
+void setTextLimit(NativeWindow* edit, int limit) {
+    SendMessageW(edit->hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
+}
+
+int selectionStart(NativeWindow* edit) {
+    DWORD start = 0;
+    SendMessageW(edit->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    return static_cast<int>(start);
+}
+
+void setCaret(NativeWindow* edit, int position) {
+    SendMessageW(edit->hwnd, EM_SETSEL, static_cast<WPARAM>(position), position);
+}
+
+void invalidate(NativeWindow* window) {
+    InvalidateRect(window->hwnd, nullptr, TRUE);
+}
+
+void runMessageLoop() {
+    win32::Backend& b = backend();
+    b.loopRunning = true;
+    while (!b.quitReceived) {
+        WaitMessage();
+        win32::drainMessages();
+    }
+    b.loopRunning = false;
+    if (b.mainWindow != nullptr) {
+        DestroyWindow(b.mainWindow->hwnd);  // every control goes with it
+    }
+    if (b.pendingFailure) {
+        std::rethrow_exception(std::exchange(b.pendingFailure, nullptr));
+    }
+}
+
+void postQuit() {
+    PostQuitMessage(0);
+}
+
+bool quitReceived() {
+    return backend().quitReceived;
+}
+
+void exitProcess(int code) {
+    ExitProcess(static_cast<UINT>(code));
+}
+
+int screenPixelsPerInch() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+ResourceCounts liveResources() {
+    return backend().live;
+}
+
+}  // namespace adc::toolkit
