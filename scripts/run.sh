@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Builds the calculator and starts it.
+# Builds the calculator for Windows and starts it under Wine on this machine's display.
+# Arguments are passed on to the program (try /ik).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh build-essential cmake ninja-build googletest libgtest-dev \
-    libgmock-dev libbenchmark-dev python3
+bash scripts/install-deps.sh cmake ninja-build python3 g++-mingw-w64-x86-64-posix \
+    binutils-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release -j "$(nproc)"
+cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DADC_BENCHMARKS=OFF
+cmake --build build/windows --target adc_calculator -j "$(nproc)"
 
-echo "The calculation network and the command-line rule are built and tested, but the"
-echo "calculator's window does not exist yet, so there is no program to start."
+if [ -z "${DISPLAY:-}" ]; then
+    echo "No X display (DISPLAY is not set): the calculator is a window and needs one." >&2
+    echo "Built: build/windows/win32/adc_calculator.exe" >&2
+    exit 1
+fi
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-adc}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+exec wine build/windows/win32/adc_calculator.exe "$@"

@@ -365,6 +365,20 @@ TEST(NetworkLifetime, NothingFiresBeforeTheStartStep) {
     resetDispatch();
 }
 
+TEST(InformationSwitch, ShowsTheBoxAndNoWindow) {
+    resetDispatch();
+    const toolkit::ResourceCounts before = toolkit::liveResources();
+    int exitCode = -1;
+    const driver::SeenMessage seen =
+        driver::watchMessageBox(nullptr, [&] { exitCode = runProgram("calc.exe \"/ik\" more"); });
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.ownedBy);  // by no window
+    EXPECT_EQ(seen.textUtf8, "Сделано в Tavrel.");
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(toolkit::liveResources().windows, before.windows);
+    EXPECT_FALSE(dispatchEnabled());  // no network was built or started
+}
+
 TEST_F(Window, ClosingEndsTheLoopWithoutDestroyingTheWindow) {
     driver::requestClose(n().mainForm().native());
     EXPECT_TRUE(toolkit::quitReceived());
