@@ -150,7 +150,7 @@ void TClassMainForm_1237DD0::createWindowAndControls() {
     overLamp_->init();
     Label& credit = create(creditLabel_, "CreditLabel", form);
     setUpLabel(credit, 75, 540, 337, 20, {"MS Sans Serif", 10, 0, 0, 1},
-               "Автор: разработчик калькулятора АЦП для инженеров-электронщиков");
+               "Автор: разработчик калькулятора АЦП, 2026");
     credit.init();
     setUpLamp(create(okLamp_, "OkLamp", form), 255, toolkit::rgb(0, 255, 0),
               toolkit::rgb(0, 128, 0));

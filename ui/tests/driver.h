@@ -40,6 +40,17 @@ int itemsShownWhenOpen(NativeWindow* combo);
 int caretPosition(NativeWindow* edit);
 bool selectionIsEmpty(NativeWindow* edit);
 
+// Asks the window whether the user's session may end, as the system does at log-off.
+bool askEndSession(NativeWindow* window);
+// The character height in pixels of the font the window was given.
+int fontCharacterHeight(NativeWindow* window);
+// Whether the program's icon resource has an image of this many pixels square, and whether
+// the window carries a big icon.
+bool iconHasSize(const char* resourceName, int pixels);
+bool hasBigIcon(NativeWindow* window);
+// Activates another window of the program, then this one again.
+void switchAwayAndBack(NativeWindow* window);
+
 struct Frame {
     bool sizingBorder;
     bool minimizeBox;

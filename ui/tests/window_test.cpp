@@ -67,6 +67,26 @@ TEST_F(Window, StandsAtTheTopLeftWithAFixedFrame) {
     EXPECT_TRUE(toolkit::isVisible(n().mainForm().native()));
 }
 
+TEST_F(Window, CarriesTheIconAtThreeSizes) {
+    EXPECT_TRUE(driver::hasBigIcon(n().mainForm().native()));
+    for (int pixels : {16, 32, 48}) {
+        EXPECT_TRUE(driver::iconHasSize("KEVA", pixels)) << pixels;
+    }
+}
+
+TEST_F(Window, FontsFollowThePixelHeightRule) {
+    const int dpi = toolkit::screenPixelsPerInch();
+    ASSERT_EQ(dpi, 96);  // the heights below are the rule's values at 96 dpi
+    EXPECT_EQ(driver::fontCharacterHeight(n().bitsCombo().native()), 11);   // 8 points
+    EXPECT_EQ(driver::fontCharacterHeight(n().labels()[0]->native()), 13);  // 10
+    EXPECT_EQ(driver::fontCharacterHeight(n().labels()[4]->native()), 15);  // 11
+    EXPECT_EQ(driver::fontCharacterHeight(n().labels()[7]->native()), 21);  // 16
+}
+
+TEST_F(Window, LetsTheSessionEnd) {
+    EXPECT_TRUE(driver::askEndSession(n().mainForm().native()));
+}
+
 TEST_F(Window, ShowsItsCyrillicTextsWhateverTheSystemCodePage) {
     EXPECT_EQ(driver::visibleTextUtf8(n().mainForm().native()), "Калькулятор АЦП");
     EXPECT_EQ(driver::visibleTextUtf8(n().calcButton().native()), "расчёт");
@@ -137,6 +157,13 @@ TEST_F(Window, FocusStartsInBitsComboAndTabFollowsCreationOrder) {
     }
     driver::pressKey(Key::Tab, true);
     EXPECT_EQ(toolkit::focusedWindow(), n().bitsCombo().native());  // wraps backwards too
+}
+
+TEST_F(Window, GivesTheFocusBackToTheCurrentControlWhenActivated) {
+    toolkit::setFocus(n().voltageEdit().native());
+    driver::switchAwayAndBack(n().mainForm().native());
+    EXPECT_TRUE(
+        driver::pumpUntil([&] { return toolkit::focusedWindow() == n().voltageEdit().native(); }));
 }
 
 TEST_F(Window, SpaceOnTheButtonComputesAndEnterInTheVoltageDoesNot) {

@@ -182,6 +182,50 @@ bool selectionIsEmpty(NativeWindow* edit) {
     return start == end;
 }
 
+bool askEndSession(NativeWindow* window) {
+    return SendMessageW(window->hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE;
+}
+
+int fontCharacterHeight(NativeWindow* window) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window->hwnd, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    return -font.lfHeight;
+}
+
+bool iconHasSize(const char* resourceName, int pixels) {
+    const std::wstring name = win32::widen(resourceName);
+    HICON icon = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, pixels, pixels, 0));
+    if (icon == nullptr) {
+        return false;
+    }
+    ICONINFO info{};
+    GetIconInfo(icon, &info);
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+    return colour.bmWidth == pixels && colour.bmBitsPixel == 32;
+}
+
+bool hasBigIcon(NativeWindow* window) {
+    return SendMessageW(window->hwnd, WM_GETICON, ICON_BIG, 0) != 0;
+}
+
+void switchAwayAndBack(NativeWindow* window) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 0,
+                                 100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetActiveWindow(other);
+    SetFocus(other);
+    pump();
+    SetActiveWindow(window->hwnd);
+    pump();
+    DestroyWindow(other);
+    pump();
+}
+
 Frame frameOf(NativeWindow* window) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window->hwnd, GWL_STYLE));
     return {(style & WS_THICKFRAME) != 0, (style & WS_MINIMIZEBOX) != 0,
@@ -199,8 +243,10 @@ SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<voi
         while (!stop) {
             HWND box = FindWindowW(L"#32770", nullptr);
             DWORD boxProcess = 0;
+            // Read it once it is up: the box is found before its text is filled in.
             if (box != nullptr && GetWindowThreadProcessId(box, &boxProcess) != 0 &&
-                boxProcess == process) {
+                boxProcess == process && IsWindowVisible(box) &&
+                GetWindowTextLengthW(GetDlgItem(box, 0xFFFF)) > 0) {
                 seen.shown = true;
                 seen.textUtf8 = utf8(windowTextW(GetDlgItem(box, 0xFFFF)));
                 seen.ownedBy = GetWindow(box, GW_OWNER) == owner;
