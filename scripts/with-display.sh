@@ -29,4 +29,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineserver --wait || true
 fi
 
+# Debian's Wine leaves the prefix's font folder empty; the window frame's glyphs (Marlett)
+# and the classic dialog faces live with Wine's own fonts.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
+    cp /usr/share/wine/fonts/*.ttf "$fonts/"
+fi
+
 "$@"
