@@ -31,7 +31,11 @@ def time_to_window(command, title):
 def main():
     exe = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-    subprocess.run(["wineserver", "-p"])  # keep the server up, as a user's session would
+    # Keep the server up between runs, as it is during a user's session; it runs in the
+    # foreground, so it is left running beside the measurement.
+    server = subprocess.Popen(["wineserver", "-p", "-f"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    time.sleep(1)
     calculator = [time_to_window(["wine", exe], "^Калькулятор АЦП$") for _ in range(runs)]
     notepad = [time_to_window(["wine", "notepad"], "Notepad") for _ in range(runs)]
     c = statistics.median(calculator)
@@ -39,6 +43,7 @@ def main():
     print("calculator: median %.3f s  (runs: %s)" % (c, ", ".join("%.3f" % t for t in calculator)))
     print("notepad:    median %.3f s  (runs: %s)" % (n, ", ".join("%.3f" % t for t in notepad)))
     print("ratio calculator / notepad: %.2f" % (c / n))
+    server.terminate()
 
 
 if __name__ == "__main__":
