@@ -155,7 +155,6 @@ Size measureText(NativeWindow* window, const Text& text);
 
 void setFocus(NativeWindow* window);
 NativeWindow* focusedWindow();  // in this program, or null
-NativeWindow* parentOf(NativeWindow* window);
 
 // --- combo boxes ---------------------------------------------------------------------------
 void clearItems(NativeWindow* combo);

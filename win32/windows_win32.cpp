@@ -457,10 +457,6 @@ NativeWindow* focusedWindow() {
     return nullptr;
 }
 
-NativeWindow* parentOf(NativeWindow* window) {
-    return win32::recordOf(GetParent(window->hwnd));
-}
-
 void clearItems(NativeWindow* combo) {
     SendMessageW(combo->hwnd, CB_RESETCONTENT, 0, 0);
 }

@@ -132,24 +132,18 @@ def calculate(exe):
 
     w.pick(RANGE, 0)   # 3.3 V
     w.pick(BITS, 1)    # 8 bits
-    w.replace_text(VOLTAGE, "1")
-    w.click(BUTTON)
-    shown = w.read_text(RESULT)
-    check(shown == "77.5757575757576", "1 V of 3.3 V at 8 bits shows 77.5757575757576 (got %r)" % shown)
-    check(w.colour(OK_LAMP) == (0, 255, 0), "the green lamp is lit")
-    check(w.colour(OVER_LAMP) == (128, 0, 0), "the red lamp is dark")
-
-    w.replace_text(VOLTAGE, "5")
-    w.click(BUTTON)
-    shown = w.read_text(RESULT)
-    check(shown == "387.878787878788", "5 V shows 387.878787878788 (got %r)" % shown)
-    check(w.colour(OVER_LAMP) == (255, 0, 0), "the red lamp is lit")
-    check(w.colour(OK_LAMP) == (0, 128, 0), "the green lamp is dark")
-
-    w.replace_text(VOLTAGE, "3,3")  # the decimal comma
-    w.click(BUTTON)
-    shown = w.read_text(RESULT)
-    check(shown == "256", "3,3 V reads as 3.3 and shows 256 (got %r)" % shown)
+    # voltage typed, code expected, lit lamp (True: red)
+    for voltage, code, red in (("1", "77.5757575757576", False),
+                               ("5", "387.878787878788", True),
+                               ("3,3", "256", False)):  # the decimal comma reads as a point
+        w.replace_text(VOLTAGE, voltage)
+        w.click(BUTTON)
+        shown = w.read_text(RESULT)
+        check(shown == code, "%s V of 3.3 V at 8 bits shows %s (got %r)" % (voltage, code, shown))
+        lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
+        expected = ((255, 0, 0), (0, 128, 0)) if red else ((128, 0, 0), (0, 255, 0))
+        check(lamps == expected, "%s V lights the %s lamp only (saw %s)"
+              % (voltage, "red" if red else "green", lamps))
 
     sh("xdotool", "windowactivate", "--sync", window_id)
     w.key("alt+F4")
