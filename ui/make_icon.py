@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's icon: a staircase of quantisation steps over a ramp, with a green
-lamp, at 48, 32 and 16 pixels and 32 bits per pixel, written as one .ico file."""
+lamp, at 48, 32 and 16 pixels and 32 bits per pixel.
+
+Usage: make_icon.py OUT.ico           one Windows icon file with the three images
+       make_icon.py --png OUT-PREFIX  OUT-PREFIX16.png, OUT-PREFIX32.png, OUT-PREFIX48.png
+"""
 
 import struct
 import sys
+import zlib
 
 BACKGROUND = (0x2B, 0x4A, 0x6F)   # deep blue tile
 RAMP = (0xF2, 0xC1, 0x4E)         # the analog input
@@ -60,6 +65,17 @@ def image(size):
     return header + b"".join(rows) + b"".join(mask_rows)
 
 
+def png(size):
+    """The image as a PNG: RGBA rows top-down."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + bytes(v for x in range(size) for v in pixel(x, y, size))
+                    for y in range(size))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b""))
+
+
 def main(path):
     sizes = (48, 32, 16)
     images = [image(s) for s in sizes]
@@ -73,4 +89,9 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1] == "--png":
+        for size in (16, 32, 48):
+            with open("%s%d.png" % (sys.argv[2], size), "wb") as f:
+                f.write(png(size))
+    else:
+        main(sys.argv[1])

@@ -1,0 +1,453 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <QSessionManager>
+#include <cstdlib>
+#include <utility>
+
+#include "qt/backend_qt.h"
+
+namespace adc::toolkit {
+
+void paintLamp(NativeWindow& lamp, QWidget& widget);  // drawing_qt.cpp
+
+namespace qt {
+
+namespace {
+
+const char* const kRecordProperty = "adcNativeWindow";
+
+// The main window: a close request goes to its element, which ends the loop itself.
+class MainWidget final : public QWidget {
+public:
+    explicit MainWidget(NativeWindow& record) : record_(record) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        guarded([this] { record_.events->closeRequested(); });
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange) {
+            if (isActiveWindow()) {
+                guarded([this] { record_.events->activated(); });
+            } else {
+                NativeWindow* focused = focusedWindow();
+                guarded([&] { record_.events->deactivated(focused); });
+            }
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    NativeWindow& record_;
+};
+
+// The lamp: painted by its element, clicks reported to it.
+class LampWidget final : public QWidget {
+public:
+    LampWidget(QWidget* parent, NativeWindow& record) : QWidget(parent), record_(record) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { paintLamp(record_, *this); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (rect().contains(event->position().toPoint())) {
+            guarded([this] { record_.events->clicked(); });
+        }
+    }
+
+private:
+    NativeWindow& record_;
+};
+
+// Offers every Tab and Shift+Tab in a window of ours to that window's element first.
+class TabFilter final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        NativeWindow* top = widget != nullptr ? recordOf(widget->window()) : nullptr;
+        if (top == nullptr || !top->isMain) {
+            return false;
+        }
+        const bool shift = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
+        bool taken = false;
+        guarded([&] { taken = top->events->tabPressed(shift); });
+        return taken;
+    }
+};
+
+NativeWindow* attach(QWidget* widget, NativeWindow* record) {
+    record->widget = widget;
+    widget->setProperty(kRecordProperty, QVariant::fromValue(static_cast<void*>(record)));
+    ++backend().live.windows;
+    QObject::connect(widget, &QObject::destroyed, [record] {
+        --backend().live.windows;
+        if (record->hasFont) {
+            countObject(-1);
+        }
+        if (record->hasIcon) {
+            countObject(-1);
+        }
+        if (backend().mainWindow == record) {
+            backend().mainWindow = nullptr;
+        }
+        record->events->nativeDestroyed();
+        delete record;
+    });
+    return record;
+}
+
+QWidget* makeControl(QWidget* parent, ControlKind kind, NativeWindow& record) {
+    switch (kind) {
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            return combo;
+        }
+        case ControlKind::Edit:
+            return new QLineEdit(parent);
+        case ControlKind::Button: {
+            auto* button = new QPushButton(parent);
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            QObject::connect(button, &QPushButton::clicked,
+                             [&record] { guarded([&record] { record.events->clicked(); }); });
+            return button;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);  // an ampersand stays an ampersand
+            label->setMargin(0);
+            label->setIndent(0);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return label;
+        }
+        case ControlKind::Lamp:
+            return new LampWidget(parent, record);
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace
+
+Backend& backend() {
+    static Backend state;
+    return state;
+}
+
+NativeWindow* recordOf(const QWidget* widget) {
+    return widget == nullptr ? nullptr : static_cast<NativeWindow*>(widget->property(kRecordProperty).value<void*>());
+}
+
+void countObject(int delta) { backend().live.drawingObjects += delta; }
+
+QColor toQColor(Color color) {
+    if ((color & 0x80000000u) != 0) {
+        const QPalette palette = QApplication::palette();
+        return (color & 0xFFu) == 5 ? palette.color(QPalette::Base) : palette.color(QPalette::Window);
+    }
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+}  // namespace qt
+
+using qt::backend;
+
+void startUp() {
+    qt::Backend& b = backend();
+    if (b.started) {
+        return;
+    }
+    if (QApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "adc-calculator";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);  // lives as long as the process
+    }
+    // The faces the window asks for, or metric-compatible ones where they are missing.
+    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arimo"});
+    QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo"});
+    qApp->installEventFilter(new qt::TabFilter);
+    b.started = true;
+}
+
+void setEventFailureHandler(EventFailureHandler handler) { backend().failureHandler = handler; }
+
+NativeWindow* createMainWindow(WindowEvents& events) {
+    startUp();
+    auto* record = new NativeWindow{};
+    record->events = &events;
+    record->isMain = true;
+    auto* widget = new qt::MainWidget(*record);
+    // A title bar with the system menu and close box; no sizing, no minimise or maximise.
+    widget->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, widget, [record](QSessionManager& manager) {
+        bool allowed = true;
+        qt::guarded([&] { allowed = record->events->endSessionAllowed(); });
+        if (!allowed) {
+            manager.cancel();
+        }
+    });
+    backend().mainWindow = record;
+    return qt::attach(widget, record);
+}
+
+NativeWindow* createControl(NativeWindow* parent, ControlKind kind, WindowEvents& events) {
+    auto* record = new NativeWindow{};
+    record->events = &events;
+    record->kind = kind;
+    QWidget* widget = qt::makeControl(parent->widget, kind, *record);
+    widget->hide();
+    return qt::attach(widget, record);
+}
+
+void destroyWindow(NativeWindow* window) { delete window->widget.data(); }
+
+void setBackground(NativeWindow* window, Color color) {
+    window->background = color;
+    QPalette palette = window->widget->palette();
+    palette.setColor(QPalette::Window, qt::toQColor(color));
+    palette.setColor(QPalette::Base, qt::toQColor(color));
+    window->widget->setPalette(palette);
+    window->widget->setAutoFillBackground(window->kind == ControlKind::Label || window->isMain);
+}
+
+void setPosition(NativeWindow* window, Point topLeft) { window->widget->move(topLeft.x, topLeft.y); }
+
+void setOuterSize(NativeWindow* window, Size size) {
+    QWidget* widget = window->widget;
+    if (window->isMain) {
+        // The outer size includes the frame, which is known only once the window is shown.
+        window->outerSize = {size.width != 0 ? size.width : widget->frameGeometry().width(),
+                             size.height != 0 ? size.height : widget->frameGeometry().height()};
+        const QMargins frame = widget->isVisible() ? widget->windowHandle()->frameMargins() : QMargins();
+        widget->setFixedSize(window->outerSize.width - frame.left() - frame.right(),
+                             window->outerSize.height - frame.top() - frame.bottom());
+        return;
+    }
+    widget->resize(size.width != 0 ? size.width : widget->width(), size.height != 0 ? size.height : widget->height());
+}
+
+void setLook3D(NativeWindow* window, int look3D) {
+    if (auto* edit = qobject_cast<QLineEdit*>(window->widget.data())) {
+        edit->setFrame(look3D == 0);
+    }
+}
+
+void setEdgeStyle(NativeWindow*, int) {}  // no window of this program asks for one
+
+void setEnabled(NativeWindow* window, bool enabled) { window->widget->setEnabled(enabled); }
+
+void setFont(NativeWindow* window, const FontSpec& font, int pixelHeight) {
+    QFont qfont(qt::toQString(font.face));
+    qfont.setPixelSize(pixelHeight);
+    qfont.setBold((font.style & 1) != 0);
+    qfont.setItalic((font.style & 2) != 0);
+    qfont.setUnderline((font.style & 4) != 0);
+    qfont.setStrikeOut((font.style & 8) != 0);
+    window->widget->setFont(qfont);
+    QPalette palette = window->widget->palette();
+    palette.setColor(QPalette::WindowText, qt::toQColor(font.color));
+    palette.setColor(QPalette::Text, qt::toQColor(font.color));
+    window->widget->setPalette(palette);
+    if (!window->hasFont) {
+        window->hasFont = true;
+        qt::countObject(1);
+    }
+}
+
+void raiseHidden(NativeWindow* window) {
+    window->widget->raise();
+    window->widget->hide();
+}
+
+void setVisible(NativeWindow* window, bool visible) {
+    window->widget->setVisible(visible);
+    if (visible && window->isMain) {
+        window->widget->move(0, 0);
+        setOuterSize(window, window->outerSize);  // now that the frame is known
+        window->widget->activateWindow();
+    }
+}
+
+bool isVisible(NativeWindow* window) { return window->widget->isVisible(); }
+
+bool isEnabled(NativeWindow* window) { return window->widget->isEnabled(); }
+
+Rect outerRect(NativeWindow* window) {
+    const QRect r = window->isMain ? window->widget->frameGeometry() : window->widget->geometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void setIcon(NativeWindow* window, const char* resourceName) {
+    const QString base = QStringLiteral(":/icons/%1-").arg(QString::fromLatin1(resourceName).toLower());
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        icon.addFile(base + QString::number(size) + ".png", QSize(size, size));
+    }
+    window->widget->setWindowIcon(icon);
+    if (!window->hasIcon) {
+        window->hasIcon = true;
+        qt::countObject(1);
+    }
+}
+
+void setText(NativeWindow* window, const Text& text) {
+    const QString value = qt::toQString(text);
+    QWidget* widget = window->widget;
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setEditText(value);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(value);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        button->setText(value);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(value);
+    } else {
+        widget->setWindowTitle(value);
+    }
+}
+
+Text text(NativeWindow* window) {
+    QWidget* widget = window->widget;
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return qt::fromQString(combo->currentText());
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return qt::fromQString(edit->text());
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        return qt::fromQString(button->text());
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return qt::fromQString(label->text());
+    }
+    return qt::fromQString(widget->windowTitle());
+}
+
+Size measureText(NativeWindow* window, const Text& text) {
+    const QFontMetrics metrics(window->widget->font());
+    return {metrics.horizontalAdvance(qt::toQString(text)), metrics.height()};
+}
+
+void setFocus(NativeWindow* window) {
+    window->widget->activateWindow();
+    window->widget->setFocus(Qt::OtherFocusReason);
+}
+
+NativeWindow* focusedWindow() {
+    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
+        if (NativeWindow* record = qt::recordOf(widget)) {
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+QComboBox* comboOf(NativeWindow* window) { return qobject_cast<QComboBox*>(window->widget.data()); }
+QLineEdit* editOf(NativeWindow* window) { return qobject_cast<QLineEdit*>(window->widget.data()); }
+}  // namespace
+
+void clearItems(NativeWindow* combo) { comboOf(combo)->clear(); }
+
+void addItem(NativeWindow* combo, const Text& item) {
+    // Qt selects the first item added to an empty list; the program starts with none.
+    QComboBox* box = comboOf(combo);
+    const int selected = box->currentIndex();
+    const QString field = box->currentText();
+    box->addItem(qt::toQString(item));
+    box->setCurrentIndex(selected);
+    box->setEditText(field);
+}
+
+int itemCount(NativeWindow* combo) { return comboOf(combo)->count(); }
+
+int selectedIndex(NativeWindow* combo) { return comboOf(combo)->currentIndex(); }
+
+Text itemText(NativeWindow* combo, int index) { return qt::fromQString(comboOf(combo)->itemText(index)); }
+
+void setDropDownCount(NativeWindow* combo, int count) {
+    combo->dropDownCount = count;
+    comboOf(combo)->setMaxVisibleItems(count);
+}
+
+void setTextLimit(NativeWindow* edit, int limit) { editOf(edit)->setMaxLength(limit > 0 ? limit : 32767); }
+
+int selectionStart(NativeWindow* edit) {
+    QLineEdit* line = editOf(edit);
+    return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+}
+
+void setCaret(NativeWindow* edit, int position) {
+    editOf(edit)->deselect();
+    editOf(edit)->setCursorPosition(position);
+}
+
+void invalidate(NativeWindow* window) { window->widget->update(); }
+
+void runMessageLoop() {
+    qt::Backend& b = backend();
+    if (!b.quitReceived) {
+        b.loopRunning = true;
+        QApplication::exec();
+        b.loopRunning = false;
+    }
+    b.quitReceived = true;
+    if (b.mainWindow != nullptr) {
+        delete b.mainWindow->widget.data();  // every control goes with it
+    }
+    if (b.pendingFailure) {
+        std::rethrow_exception(std::exchange(b.pendingFailure, nullptr));
+    }
+}
+
+void postQuit() {
+    backend().quitReceived = true;
+    // Only a running loop may be told: outside one, Qt would keep the request and end the
+    // next modal loop (a message box) before it starts.
+    if (backend().loopRunning) {
+        QCoreApplication::exit(0);
+    }
+}
+
+bool quitReceived() { return backend().quitReceived; }
+
+void showMessage(NativeWindow* owner, const Text& text, const Text& caption, MessageStyle style) {
+    startUp();
+    const QMessageBox::Icon icon = style == MessageStyle::Error     ? QMessageBox::Critical
+                                   : style == MessageStyle::Warning ? QMessageBox::Warning
+                                                                    : QMessageBox::NoIcon;
+    QMessageBox box(icon, qt::toQString(caption), qt::toQString(text), QMessageBox::Ok,
+                    owner != nullptr ? owner->widget.data() : nullptr);
+    box.exec();
+}
+
+void exitProcess(int code) { std::_Exit(code); }
+
+int screenPixelsPerInch() {
+    startUp();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
+}
+
+ResourceCounts liveResources() { return backend().live; }
+
+}  // namespace adc::toolkit
