@@ -18,7 +18,7 @@ struct NativeWindow {
     bool isMain = false;
     Color background = 0;
     int dropDownCount = 8;
-    Size outerSize;  // main window: asked for, frame included
+    Size outerSize;        // main window: asked for, frame included
     bool hasFont = false;  // counted among the drawing objects, as fonts are elsewhere
     bool hasIcon = false;
 };

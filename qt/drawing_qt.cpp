@@ -19,7 +19,7 @@ namespace {
 // A paint, as the lamps draw on it; arcs follow the window system convention of the
 // program (counter-clockwise, from the ray towards one point to the ray towards another).
 class PaintSurface final : public Surface {
-public:
+  public:
     PaintSurface(QPainter& painter, QRect client) : painter_(painter), client_(client) {}
 
     Rect clientRect() const override { return {0, 0, client_.width(), client_.height()}; }
@@ -46,7 +46,9 @@ public:
     void arc(const Rect& box, Point from, Point to) override {
         const double cx = (box.left + box.right) / 2.0;
         const double cy = (box.top + box.bottom) / 2.0;
-        const auto degrees = [&](Point p) { return std::atan2(cy - p.y, p.x - cx) * 180.0 / std::numbers::pi; };
+        const auto degrees = [&](Point p) {
+            return std::atan2(cy - p.y, p.x - cx) * 180.0 / std::numbers::pi;
+        };
         const double start = degrees(from);
         double span = degrees(to) - start;
         if (span <= 0) {
@@ -54,10 +56,11 @@ public:
         }
         // The pen runs through the outermost pixels, as it does on the ellipse's bounding box.
         const QRectF path(box.left + 0.5, box.top + 0.5, box.width() - 1.0, box.height() - 1.0);
-        painter_.drawArc(path, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+        painter_.drawArc(path, static_cast<int>(std::lround(start * 16)),
+                         static_cast<int>(std::lround(span * 16)));
     }
 
-private:
+  private:
     QPainter& painter_;
     QRect client_;
 };

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     try {
         return adc::runProgram(commandLine(argc, argv));
     } catch (...) {
-        adc::toolkit::showMessage(nullptr, adc::lastResortReport(std::current_exception(), "adc-calculator"),
+        adc::toolkit::showMessage(nullptr,
+                                  adc::lastResortReport(std::current_exception(), "adc-calculator"),
                                   adc::Text(), adc::toolkit::MessageStyle::Error);
         return 1;
     }

@@ -7,7 +7,8 @@ QString toQString(const Text& text) {
     QString result;
     result.reserve(static_cast<qsizetype>(text.size()));
     for (const char byte : text) {
-        result.append(QChar(static_cast<char16_t>(cp1251ToUnicode(static_cast<unsigned char>(byte)))));
+        result.append(
+            QChar(static_cast<char16_t>(cp1251ToUnicode(static_cast<unsigned char>(byte)))));
     }
     return result;
 }

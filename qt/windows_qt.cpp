@@ -5,10 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 #include <QSessionManager>
+#include <QWindow>
 #include <cstdlib>
 #include <utility>
 
@@ -26,10 +27,33 @@ const char* const kRecordProperty = "adcNativeWindow";
 
 // The main window: a close request goes to its element, which ends the loop itself.
 class MainWidget final : public QWidget {
-public:
+  public:
     explicit MainWidget(NativeWindow& record) : record_(record) {}
 
-protected:
+    // The window manager tells the frame's size only after the window is shown: keep the
+    // outer size and the top-left place whenever it does.
+    void fitOuterSize() {
+        const Size outer = record_.outerSize;
+        if (outer.width == 0 || outer.height == 0) {
+            return;
+        }
+        const QMargins frame =
+            windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+        const QSize client(outer.width - frame.left() - frame.right(),
+                           outer.height - frame.top() - frame.bottom());
+        if (size() != client) {
+            setFixedSize(client);
+        }
+        if (isVisible() && frameGeometry().topLeft() != QPoint(0, 0)) {
+            move(0, 0);
+        }
+    }
+
+  protected:
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        fitOuterSize();
+    }
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         guarded([this] { record_.events->closeRequested(); });
@@ -46,16 +70,16 @@ protected:
         QWidget::changeEvent(event);
     }
 
-private:
+  private:
     NativeWindow& record_;
 };
 
 // The lamp: painted by its element, clicks reported to it.
 class LampWidget final : public QWidget {
-public:
+  public:
     LampWidget(QWidget* parent, NativeWindow& record) : QWidget(parent), record_(record) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override { paintLamp(record_, *this); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (rect().contains(event->position().toPoint())) {
@@ -63,13 +87,13 @@ protected:
         }
     }
 
-private:
+  private:
     NativeWindow& record_;
 };
 
 // Offers every Tab and Shift+Tab in a window of ours to that window's element first.
 class TabFilter final : public QObject {
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) {
             return false;
@@ -83,7 +107,8 @@ protected:
         if (top == nullptr || !top->isMain) {
             return false;
         }
-        const bool shift = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
+        const bool shift =
+            key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
         bool taken = false;
         guarded([&] { taken = top->events->tabPressed(shift); });
         return taken;
@@ -151,15 +176,20 @@ Backend& backend() {
 }
 
 NativeWindow* recordOf(const QWidget* widget) {
-    return widget == nullptr ? nullptr : static_cast<NativeWindow*>(widget->property(kRecordProperty).value<void*>());
+    return widget == nullptr
+               ? nullptr
+               : static_cast<NativeWindow*>(widget->property(kRecordProperty).value<void*>());
 }
 
-void countObject(int delta) { backend().live.drawingObjects += delta; }
+void countObject(int delta) {
+    backend().live.drawingObjects += delta;
+}
 
 QColor toQColor(Color color) {
     if ((color & 0x80000000u) != 0) {
         const QPalette palette = QApplication::palette();
-        return (color & 0xFFu) == 5 ? palette.color(QPalette::Base) : palette.color(QPalette::Window);
+        return (color & 0xFFu) == 5 ? palette.color(QPalette::Base)
+                                    : palette.color(QPalette::Window);
     }
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                   static_cast<int>((color >> 16) & 0xFF));
@@ -181,13 +211,16 @@ void startUp() {
         new QApplication(argc, argv);  // lives as long as the process
     }
     // The faces the window asks for, or metric-compatible ones where they are missing.
-    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arimo"});
+    QFont::insertSubstitutions("MS Sans Serif",
+                               {"Microsoft Sans Serif", "Liberation Sans", "Arimo"});
     QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo"});
     qApp->installEventFilter(new qt::TabFilter);
     b.started = true;
 }
 
-void setEventFailureHandler(EventFailureHandler handler) { backend().failureHandler = handler; }
+void setEventFailureHandler(EventFailureHandler handler) {
+    backend().failureHandler = handler;
+}
 
 NativeWindow* createMainWindow(WindowEvents& events) {
     startUp();
@@ -198,13 +231,14 @@ NativeWindow* createMainWindow(WindowEvents& events) {
     // A title bar with the system menu and close box; no sizing, no minimise or maximise.
     widget->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, widget, [record](QSessionManager& manager) {
-        bool allowed = true;
-        qt::guarded([&] { allowed = record->events->endSessionAllowed(); });
-        if (!allowed) {
-            manager.cancel();
-        }
-    });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, widget,
+                     [record](QSessionManager& manager) {
+                         bool allowed = true;
+                         qt::guarded([&] { allowed = record->events->endSessionAllowed(); });
+                         if (!allowed) {
+                             manager.cancel();
+                         }
+                     });
     backend().mainWindow = record;
     return qt::attach(widget, record);
 }
@@ -218,7 +252,9 @@ NativeWindow* createControl(NativeWindow* parent, ControlKind kind, WindowEvents
     return qt::attach(widget, record);
 }
 
-void destroyWindow(NativeWindow* window) { delete window->widget.data(); }
+void destroyWindow(NativeWindow* window) {
+    delete window->widget.data();
+}
 
 void setBackground(NativeWindow* window, Color color) {
     window->background = color;
@@ -229,20 +265,20 @@ void setBackground(NativeWindow* window, Color color) {
     window->widget->setAutoFillBackground(window->kind == ControlKind::Label || window->isMain);
 }
 
-void setPosition(NativeWindow* window, Point topLeft) { window->widget->move(topLeft.x, topLeft.y); }
+void setPosition(NativeWindow* window, Point topLeft) {
+    window->widget->move(topLeft.x, topLeft.y);
+}
 
 void setOuterSize(NativeWindow* window, Size size) {
     QWidget* widget = window->widget;
     if (window->isMain) {
-        // The outer size includes the frame, which is known only once the window is shown.
         window->outerSize = {size.width != 0 ? size.width : widget->frameGeometry().width(),
                              size.height != 0 ? size.height : widget->frameGeometry().height()};
-        const QMargins frame = widget->isVisible() ? widget->windowHandle()->frameMargins() : QMargins();
-        widget->setFixedSize(window->outerSize.width - frame.left() - frame.right(),
-                             window->outerSize.height - frame.top() - frame.bottom());
+        static_cast<qt::MainWidget*>(widget)->fitOuterSize();
         return;
     }
-    widget->resize(size.width != 0 ? size.width : widget->width(), size.height != 0 ? size.height : widget->height());
+    widget->resize(size.width != 0 ? size.width : widget->width(),
+                   size.height != 0 ? size.height : widget->height());
 }
 
 void setLook3D(NativeWindow* window, int look3D) {
@@ -253,7 +289,9 @@ void setLook3D(NativeWindow* window, int look3D) {
 
 void setEdgeStyle(NativeWindow*, int) {}  // no window of this program asks for one
 
-void setEnabled(NativeWindow* window, bool enabled) { window->widget->setEnabled(enabled); }
+void setEnabled(NativeWindow* window, bool enabled) {
+    window->widget->setEnabled(enabled);
+}
 
 void setFont(NativeWindow* window, const FontSpec& font, int pixelHeight) {
     QFont qfont(qt::toQString(font.face));
@@ -282,14 +320,18 @@ void setVisible(NativeWindow* window, bool visible) {
     window->widget->setVisible(visible);
     if (visible && window->isMain) {
         window->widget->move(0, 0);
-        setOuterSize(window, window->outerSize);  // now that the frame is known
+        static_cast<qt::MainWidget*>(window->widget.data())->fitOuterSize();
         window->widget->activateWindow();
     }
 }
 
-bool isVisible(NativeWindow* window) { return window->widget->isVisible(); }
+bool isVisible(NativeWindow* window) {
+    return window->widget->isVisible();
+}
 
-bool isEnabled(NativeWindow* window) { return window->widget->isEnabled(); }
+bool isEnabled(NativeWindow* window) {
+    return window->widget->isEnabled();
+}
 
 Rect outerRect(NativeWindow* window) {
     const QRect r = window->isMain ? window->widget->frameGeometry() : window->widget->geometry();
@@ -297,7 +339,8 @@ Rect outerRect(NativeWindow* window) {
 }
 
 void setIcon(NativeWindow* window, const char* resourceName) {
-    const QString base = QStringLiteral(":/icons/%1-").arg(QString::fromLatin1(resourceName).toLower());
+    const QString base =
+        QStringLiteral(":/icons/%1-").arg(QString::fromLatin1(resourceName).toLower());
     QIcon icon;
     for (int size : {16, 32, 48}) {
         icon.addFile(base + QString::number(size) + ".png", QSize(size, size));
@@ -353,7 +396,8 @@ void setFocus(NativeWindow* window) {
 }
 
 NativeWindow* focusedWindow() {
-    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
+    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr;
+         widget = widget->parentWidget()) {
         if (NativeWindow* record = qt::recordOf(widget)) {
             return record;
         }
@@ -362,11 +406,17 @@ NativeWindow* focusedWindow() {
 }
 
 namespace {
-QComboBox* comboOf(NativeWindow* window) { return qobject_cast<QComboBox*>(window->widget.data()); }
-QLineEdit* editOf(NativeWindow* window) { return qobject_cast<QLineEdit*>(window->widget.data()); }
+QComboBox* comboOf(NativeWindow* window) {
+    return qobject_cast<QComboBox*>(window->widget.data());
+}
+QLineEdit* editOf(NativeWindow* window) {
+    return qobject_cast<QLineEdit*>(window->widget.data());
+}
 }  // namespace
 
-void clearItems(NativeWindow* combo) { comboOf(combo)->clear(); }
+void clearItems(NativeWindow* combo) {
+    comboOf(combo)->clear();
+}
 
 void addItem(NativeWindow* combo, const Text& item) {
     // Qt selects the first item added to an empty list; the program starts with none.
@@ -378,18 +428,26 @@ void addItem(NativeWindow* combo, const Text& item) {
     box->setEditText(field);
 }
 
-int itemCount(NativeWindow* combo) { return comboOf(combo)->count(); }
+int itemCount(NativeWindow* combo) {
+    return comboOf(combo)->count();
+}
 
-int selectedIndex(NativeWindow* combo) { return comboOf(combo)->currentIndex(); }
+int selectedIndex(NativeWindow* combo) {
+    return comboOf(combo)->currentIndex();
+}
 
-Text itemText(NativeWindow* combo, int index) { return qt::fromQString(comboOf(combo)->itemText(index)); }
+Text itemText(NativeWindow* combo, int index) {
+    return qt::fromQString(comboOf(combo)->itemText(index));
+}
 
 void setDropDownCount(NativeWindow* combo, int count) {
     combo->dropDownCount = count;
     comboOf(combo)->setMaxVisibleItems(count);
 }
 
-void setTextLimit(NativeWindow* edit, int limit) { editOf(edit)->setMaxLength(limit > 0 ? limit : 32767); }
+void setTextLimit(NativeWindow* edit, int limit) {
+    editOf(edit)->setMaxLength(limit > 0 ? limit : 32767);
+}
 
 int selectionStart(NativeWindow* edit) {
     QLineEdit* line = editOf(edit);
@@ -401,7 +459,9 @@ void setCaret(NativeWindow* edit, int position) {
     editOf(edit)->setCursorPosition(position);
 }
 
-void invalidate(NativeWindow* window) { window->widget->update(); }
+void invalidate(NativeWindow* window) {
+    window->widget->update();
+}
 
 void runMessageLoop() {
     qt::Backend& b = backend();
@@ -428,7 +488,9 @@ void postQuit() {
     }
 }
 
-bool quitReceived() { return backend().quitReceived; }
+bool quitReceived() {
+    return backend().quitReceived;
+}
 
 void showMessage(NativeWindow* owner, const Text& text, const Text& caption, MessageStyle style) {
     startUp();
@@ -440,7 +502,9 @@ void showMessage(NativeWindow* owner, const Text& text, const Text& caption, Mes
     box.exec();
 }
 
-void exitProcess(int code) { std::_Exit(code); }
+void exitProcess(int code) {
+    std::_Exit(code);
+}
 
 int screenPixelsPerInch() {
     startUp();
@@ -448,6 +512,8 @@ int screenPixelsPerInch() {
     return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
 }
 
-ResourceCounts liveResources() { return backend().live; }
+ResourceCounts liveResources() {
+    return backend().live;
+}
 
 }  // namespace adc::toolkit

@@ -1,22 +1,17 @@
 #!/usr/bin/env bash
-# Builds the calculator for Windows and starts it under Wine on this machine's display.
-# Arguments are passed on to the program (try /ik).
+# Builds the calculator for Linux (Qt 6) and starts it. Arguments go to the program (try /ik).
+# The Windows program is built and tested by scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh cmake ninja-build python3 g++-mingw-w64-x86-64-posix \
-    binutils-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation
+bash scripts/install-deps.sh build-essential cmake ninja-build python3 qt6-base-dev fonts-liberation
 
-cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DADC_BENCHMARKS=OFF
-cmake --build build/windows --target adc_calculator -j "$(nproc)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release --target adc-calculator -j "$(nproc)"
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "No X display (DISPLAY is not set): the calculator is a window and needs one." >&2
-    echo "Built: build/windows/win32/adc_calculator.exe" >&2
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): the calculator is a window" >&2
+    echo "and needs one. Built: build/release/qt/adc-calculator" >&2
     exit 1
 fi
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-adc}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-exec wine build/windows/win32/adc_calculator.exe "$@"
+exec build/release/qt/adc-calculator "$@"

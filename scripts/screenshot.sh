@@ -24,3 +24,20 @@ shoot() {
 export -f shoot
 bash scripts/with-display.sh bash -c shoot
 echo "docs/calculator-wine.png"
+
+# And the native Linux program beside it, framed by openbox.
+cmake --build build/release --target adc-calculator
+shoot_linux() {
+    build/release/qt/adc-calculator &
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name '^Калькулятор АЦП$' >/dev/null && break
+        sleep 0.2
+    done
+    sleep 1
+    import -window root -crop 507x653+0+0 +repage docs/calculator-linux.png
+    xdotool search --name '^Калькулятор АЦП$' windowactivate --sync key alt+F4
+    wait
+}
+export -f shoot_linux
+bash scripts/with-display.sh bash -c shoot_linux
+echo "docs/calculator-linux.png"

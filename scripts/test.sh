@@ -6,22 +6,25 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh build-essential cmake ninja-build googletest libgtest-dev \
-    libgmock-dev libbenchmark-dev python3 clang-format git \
+    libgmock-dev libbenchmark-dev python3 clang-format git qt6-base-dev \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils \
     openbox xdotool xclip fonts-wine fonts-liberation imagemagick
 
 jobs=$(nproc)
 
-echo "== release build and tests"
+echo "== native build (the Linux program on Qt) and tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADC_WERROR=ON
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+# The end-to-end test of the Linux program takes the display and its focus: run it alone.
+ctest --test-dir build/release --output-on-failure -j "$jobs" -E end_to_end
+bash scripts/with-display.sh ctest --test-dir build/release --output-on-failure -R end_to_end
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DADC_WERROR=ON \
     -DADC_SANITIZE=ON -DADC_BENCHMARKS=OFF
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/qt/tests/lsan.supp \
     ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 echo "== Windows program, tests under Wine"

@@ -13,7 +13,9 @@ namespace adc::toolkit::testing {
 
 namespace {
 
-std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
+std::string utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 }  // namespace
 
@@ -38,7 +40,8 @@ bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
 }
 
 void click(NativeWindow* window) {
-    QTest::mouseClick(window->widget, Qt::LeftButton, Qt::NoModifier, window->widget->rect().center());
+    QTest::mouseClick(window->widget, Qt::LeftButton, Qt::NoModifier,
+                      window->widget->rect().center());
     pump();
 }
 
@@ -47,7 +50,7 @@ void pressKey(Key key, bool shift) {
     if (target == nullptr) {
         return;
     }
-    const Qt::Key code = key == Key::Tab ? (shift ? Qt::Key_Backtab : Qt::Key_Tab)
+    const Qt::Key code = key == Key::Tab     ? (shift ? Qt::Key_Backtab : Qt::Key_Tab)
                          : key == Key::Space ? Qt::Key_Space
                                              : Qt::Key_Return;
     QTest::keyClick(target, code, shift ? Qt::ShiftModifier : Qt::NoModifier);
@@ -56,7 +59,8 @@ void pressKey(Key key, bool shift) {
 
 void typeOver(NativeWindow* window, const Text& text) {
     toolkit::setFocus(window);
-    QWidget* field = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window->widget.data();
+    QWidget* field = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                            : window->widget.data();
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
         edit->selectAll();
     }
@@ -75,9 +79,13 @@ void requestClose(NativeWindow* window) {
     pump();
 }
 
-void forgetQuit() { qt::backend().quitReceived = false; }
+void forgetQuit() {
+    qt::backend().quitReceived = false;
+}
 
-std::string visibleTextUtf8(NativeWindow* window) { return utf8(qt::toQString(toolkit::text(window))); }
+std::string visibleTextUtf8(NativeWindow* window) {
+    return utf8(qt::toQString(toolkit::text(window)));
+}
 
 Size textExtent(NativeWindow* window, const Text& text) {
     const QFontMetrics metrics(window->widget->font());
@@ -97,24 +105,40 @@ Color resolve(Color color) {
                static_cast<std::uint8_t>(c.blue()));
 }
 
-Rect clientArea(NativeWindow* window) { return {0, 0, window->widget->width(), window->widget->height()}; }
+Rect clientArea(NativeWindow* window) {
+    return {0, 0, window->widget->width(), window->widget->height()};
+}
 
-int itemsShownWhenOpen(NativeWindow* combo) { return qobject_cast<QComboBox*>(combo->widget.data())->maxVisibleItems(); }
+int itemsShownWhenOpen(NativeWindow* combo) {
+    return qobject_cast<QComboBox*>(combo->widget.data())->maxVisibleItems();
+}
 
-int caretPosition(NativeWindow* edit) { return qobject_cast<QLineEdit*>(edit->widget.data())->cursorPosition(); }
+int caretPosition(NativeWindow* edit) {
+    return qobject_cast<QLineEdit*>(edit->widget.data())->cursorPosition();
+}
 
-bool selectionIsEmpty(NativeWindow* edit) { return !qobject_cast<QLineEdit*>(edit->widget.data())->hasSelectedText(); }
+bool selectionIsEmpty(NativeWindow* edit) {
+    return !qobject_cast<QLineEdit*>(edit->widget.data())->hasSelectedText();
+}
 
-bool askEndSession(NativeWindow* window) { return window->events->endSessionAllowed(); }
+bool askEndSession(NativeWindow* window) {
+    return window->events->endSessionAllowed();
+}
 
-int fontCharacterHeight(NativeWindow* window) { return window->widget->font().pixelSize(); }
+int fontCharacterHeight(NativeWindow* window) {
+    return window->widget->font().pixelSize();
+}
 
 bool iconHasSize(const char* resourceName, int pixels) {
-    const QImage image(QStringLiteral(":/icons/%1-%2.png").arg(QString::fromLatin1(resourceName).toLower()).arg(pixels));
+    const QImage image(QStringLiteral(":/icons/%1-%2.png")
+                           .arg(QString::fromLatin1(resourceName).toLower())
+                           .arg(pixels));
     return image.width() == pixels && image.depth() == 32;
 }
 
-bool hasBigIcon(NativeWindow* window) { return !window->widget->windowIcon().isNull(); }
+bool hasBigIcon(NativeWindow* window) {
+    return !window->widget->windowIcon().isNull();
+}
 
 void switchAwayAndBack(NativeWindow* window) {
     QWidget other;
@@ -130,8 +154,9 @@ void switchAwayAndBack(NativeWindow* window) {
 Frame frameOf(NativeWindow* window) {
     const Qt::WindowFlags flags = window->widget->windowFlags();
     const bool fixed = window->widget->minimumSize() == window->widget->maximumSize();
-    return {!fixed, flags.testFlag(Qt::WindowMinimizeButtonHint), flags.testFlag(Qt::WindowMaximizeButtonHint),
-            flags.testFlag(Qt::WindowTitleHint), flags.testFlag(Qt::WindowCloseButtonHint)};
+    return {!fixed, flags.testFlag(Qt::WindowMinimizeButtonHint),
+            flags.testFlag(Qt::WindowMaximizeButtonHint), flags.testFlag(Qt::WindowTitleHint),
+            flags.testFlag(Qt::WindowCloseButtonHint)};
 }
 
 SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<void()>& action) {

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Starts the real calculator under Wine on the current X display and uses it as a person
-would, with real X input events: picks a maximum signal and a bit depth, types a voltage,
-presses the button, reads the code through the clipboard and the lamps from a screenshot.
-Also checks the /ik information box and the exit codes.
+"""Starts the real calculator on the current X display and uses it as a person would, with
+real X input events: picks a maximum signal and a bit depth, types a voltage, presses the
+button, reads the code through the clipboard and the lamps from a screenshot. Also checks
+the /ik information box and the exit codes.
 
-Usage: end_to_end.py CALCULATOR.EXE
+Usage: end_to_end.py [--wine] PROGRAM    (--wine: a Windows program, started under Wine)
 """
 
 import os
@@ -57,9 +57,12 @@ def client_origin(window):
     return values["X"], values["Y"]
 
 
+LAUNCHER = []
+
+
 class Calculator:
     def __init__(self, exe, *args):
-        self.process = subprocess.Popen(["wine", exe, *args], stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen([*LAUNCHER, exe, *args], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
 
     def wait(self, timeout=30):
@@ -166,7 +169,11 @@ def main():
     if not os.environ.get("DISPLAY"):
         print("end_to_end.py needs an X display (scripts/with-display.sh provides one)")
         return 1
-    exe = sys.argv[1]
+    args = sys.argv[1:]
+    if args[0] == "--wine":
+        LAUNCHER.append("wine")
+        args = args[1:]
+    exe = args[0]
     calculate(exe)
     information(exe)
     print("end to end: %d failed" % len(failures))

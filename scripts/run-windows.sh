@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the calculator for Windows and starts it under Wine on this machine's display.
+# Arguments are passed on to the program (try /ik).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh cmake ninja-build python3 g++-mingw-w64-x86-64-posix \
+    binutils-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation
+
+cmake -S . -B build/windows-run -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DADC_BENCHMARKS=OFF
+cmake --build build/windows-run --target adc_calculator -j "$(nproc)"
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "No X display (DISPLAY is not set): the calculator is a window and needs one." >&2
+    echo "Built: build/windows-run/win32/adc_calculator.exe" >&2
+    exit 1
+fi
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-adc}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+exec wine build/windows-run/win32/adc_calculator.exe "$@"
