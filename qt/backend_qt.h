@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <exception>
 
+#include "ui/event_guard.h"
 #include "ui/toolkit.h"
 
 namespace adc::toolkit {
@@ -30,8 +31,7 @@ struct Backend {
     bool loopRunning = false;
     bool quitReceived = false;
     NativeWindow* mainWindow = nullptr;
-    EventFailureHandler failureHandler = nullptr;
-    std::exception_ptr pendingFailure;
+    EventFailures failures;
     ResourceCounts live;
 };
 Backend& backend();
@@ -44,17 +44,7 @@ void countObject(int delta);
 
 template <class Fn>
 void guarded(Fn&& fn) {
-    try {
-        fn();
-    } catch (...) {
-        Backend& b = backend();
-        if (b.failureHandler == nullptr || !b.failureHandler(std::current_exception())) {
-            if (!b.pendingFailure) {
-                b.pendingFailure = std::current_exception();
-            }
-            postQuit();
-        }
-    }
+    toolkit::guarded(backend().failures, fn);
 }
 
 }  // namespace qt

@@ -219,7 +219,7 @@ void startUp() {
 }
 
 void setEventFailureHandler(EventFailureHandler handler) {
-    backend().failureHandler = handler;
+    backend().failures.handler = handler;
 }
 
 NativeWindow* createMainWindow(WindowEvents& events) {
@@ -474,8 +474,8 @@ void runMessageLoop() {
     if (b.mainWindow != nullptr) {
         delete b.mainWindow->widget.data();  // every control goes with it
     }
-    if (b.pendingFailure) {
-        std::rethrow_exception(std::exchange(b.pendingFailure, nullptr));
+    if (b.failures.pending) {
+        std::rethrow_exception(std::exchange(b.failures.pending, nullptr));
     }
 }
 

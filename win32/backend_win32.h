@@ -13,6 +13,7 @@
 #include <exception>
 #include <string>
 
+#include "ui/event_guard.h"
 #include "ui/toolkit.h"
 
 namespace adc::toolkit {
@@ -43,8 +44,7 @@ struct Backend {
     bool loopRunning = false;
     bool quitReceived = false;
     NativeWindow* mainWindow = nullptr;
-    EventFailureHandler failureHandler = nullptr;
-    std::exception_ptr pendingFailure;
+    EventFailures failures;
     ResourceCounts live;
 };
 Backend& backend();
@@ -57,17 +57,7 @@ COLORREF colorRef(Color color);
 // Runs an element's event handler with no exception escaping into the window system.
 template <class Fn>
 void guarded(Fn&& fn) {
-    try {
-        fn();
-    } catch (...) {
-        Backend& b = backend();
-        if (b.failureHandler == nullptr || !b.failureHandler(std::current_exception())) {
-            if (!b.pendingFailure) {
-                b.pendingFailure = std::current_exception();
-            }
-            PostQuitMessage(1);
-        }
-    }
+    toolkit::guarded(backend().failures, fn);
 }
 
 // Takes every waiting message without blocking: the loop's inner step, and the tests' pump.

@@ -283,7 +283,7 @@ void startUp() {
 }
 
 void setEventFailureHandler(EventFailureHandler handler) {
-    backend().failureHandler = handler;
+    backend().failures.handler = handler;
 }
 
 NativeWindow* createMainWindow(WindowEvents& events) {
@@ -522,8 +522,8 @@ void runMessageLoop() {
     if (b.mainWindow != nullptr) {
         DestroyWindow(b.mainWindow->hwnd);  // every control goes with it
     }
-    if (b.pendingFailure) {
-        std::rethrow_exception(std::exchange(b.pendingFailure, nullptr));
+    if (b.failures.pending) {
+        std::rethrow_exception(std::exchange(b.failures.pending, nullptr));
     }
 }
 
