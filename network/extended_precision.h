@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 // The arithmetic is defined in the x87 extended format; a compiler whose long double is
@@ -57,6 +58,17 @@ inline double roundToDouble(long double x) {
         failNonFinite(rounded);
     }
     return rounded;
+}
+
+// x rounded to the nearest integer, halves to the even neighbour, exactly and whatever the
+// rounding mode: the fraction of an extended value is itself exact, so comparing it with one
+// half decides without rounding, and adding one stays exact below 2^64.
+//   2.5 -> 2, 3.5 -> 4, -2.5 -> -2, -0.5 -> -0, 7.8 -> 8
+inline long double roundHalfEven(long double x) {
+    const long double whole = std::floor(x);
+    const long double fraction = x - whole;
+    const bool wholeIsOdd = std::fmod(whole, 2.0L) != 0.0L;
+    return fraction > 0.5L || (fraction == 0.5L && wholeIsOdd) ? whole + 1.0L : whole;
 }
 
 // The x87 control word, for tests that start the arithmetic from a hostile mode.

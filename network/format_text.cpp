@@ -14,18 +14,6 @@ namespace {
 constexpr int kSignificantDigits = 15;
 constexpr std::uint64_t kSmallest15Digits = 100'000'000'000'000;  // 10^14
 
-// Nearest integer, ties to even, of 0 <= x < 2^63. The fractional part of an extended value
-// is itself exact, so the comparison with one half decides without rounding.
-std::uint64_t nearestInteger(long double x) {
-    const long double whole = std::floor(x);
-    const long double fraction = x - whole;
-    auto n = static_cast<std::uint64_t>(whole);
-    if (fraction > 0.5L || (fraction == 0.5L && (n & 1u) != 0)) {
-        ++n;
-    }
-    return n;
-}
-
 struct ScaledDigits {
     std::uint64_t digits;  // exactly 15 decimal digits
     int pointPosition;     // digits before the decimal point; <= 0 means leading zeros
@@ -49,11 +37,11 @@ ScaledDigits scaleToFifteenDigits(long double x) {
             ++n;
         }
     }
-    std::uint64_t d = nearestInteger(x);
+    auto d = static_cast<std::uint64_t>(roundHalfEven(x));  // x < 10^15 here
     while (d < kSmallest15Digits) {
         x *= 10.0L;
         --n;
-        d = nearestInteger(x);
+        d = static_cast<std::uint64_t>(roundHalfEven(x));
     }
     return {d, n};
 }

@@ -1,7 +1,7 @@
-#include <cmath>
 #include <cstdint>
 
 #include "network/conversions.h"
+#include "network/extended_precision.h"
 #include "network/floating_point_failure.h"
 
 namespace adc {
@@ -12,13 +12,7 @@ std::int32_t realToInt(double x) {
     if (!(x >= -0x1p63 && x < 0x1p63)) {
         throw FloatingPointFailure(FloatingPointFailure::InvalidOperation);
     }
-    double whole = std::floor(x);
-    const double fraction = x - whole;  // exact
-    const bool wholeIsOdd = std::fmod(whole, 2.0) != 0.0;
-    if (fraction > 0.5 || (fraction == 0.5 && wholeIsOdd)) {
-        whole += 1.0;  // exact: a fraction exists only below 2^52
-    }
-    const auto wide = static_cast<std::int64_t>(whole);
+    const auto wide = static_cast<std::int64_t>(roundHalfEven(x));
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));  // modular: low 32 bits
 }
 

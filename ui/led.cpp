@@ -1,8 +1,7 @@
 #include "ui/led.h"
 
-#include <cmath>
-
 #include "network/dispatch.h"
+#include "network/extended_precision.h"
 
 namespace adc {
 
@@ -11,16 +10,9 @@ namespace {
 constexpr toolkit::Color kShadowGrey = toolkit::rgb(128, 128, 128);
 constexpr toolkit::Color kWhite = toolkit::rgb(255, 255, 255);
 
-// x rounded to the nearest integer, halves to the even neighbour. The glint factors are
-// extended reals, so 15 x 0.52L and 15 x 0.24L give 8 and 4 as they always have.
+// The glint factors are extended reals, so 15 x 0.52L and 15 x 0.24L round to 8 and 4.
 int nearest(long double x) {
-    const long double whole = std::floor(x);
-    const long double fraction = x - whole;
-    auto n = static_cast<int>(whole);
-    if (fraction > 0.5L || (fraction == 0.5L && n % 2 != 0)) {
-        ++n;
-    }
-    return n;
+    return static_cast<int>(roundHalfEven(x));
 }
 
 }  // namespace
