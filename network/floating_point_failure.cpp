@@ -10,8 +10,6 @@ const char* describe(FloatingPointFailure::Kind kind) {
             return "floating-point overflow";
         case FloatingPointFailure::InvalidOperation:
             return "invalid floating-point operation";
-        case FloatingPointFailure::DivisionByZero:
-            return "floating-point division by zero";
     }
     return "floating-point failure";
 }

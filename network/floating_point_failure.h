@@ -9,7 +9,9 @@ namespace adc {
 // started the chain.
 class FloatingPointFailure : public std::runtime_error {
   public:
-    enum Kind { Overflow, InvalidOperation, DivisionByZero };
+    // An infinity is an overflow, a NaN an invalid operation. A division by zero never gets
+    // this far: the Math element answers it on its own error link.
+    enum Kind { Overflow, InvalidOperation };
 
     explicit FloatingPointFailure(Kind kind);
 

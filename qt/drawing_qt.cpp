@@ -25,19 +25,15 @@ class PaintSurface final : public Surface {
     Rect clientRect() const override { return {0, 0, client_.width(), client_.height()}; }
 
     void fill(const Rect& area, Color color) override {
-        countObject(1);  // a brush made for this fill only
         painter_.fillRect(QRect(area.left, area.top, area.width(), area.height()), toQColor(color));
-        countObject(-1);
     }
 
     bool fillEllipse(const Rect& box, Brush brush) override {
-        countObject(1);
         const QRegion region(QRect(box.left, box.top, box.width(), box.height()), QRegion::Ellipse);
         painter_.save();
         painter_.setClipRegion(region);
         painter_.fillRect(QRect(box.left, box.top, box.width(), box.height()), brush->brush);
         painter_.restore();
-        countObject(-1);
         return true;
     }
 
@@ -72,23 +68,23 @@ class PaintSurface final : public Surface {
 void paintLamp(NativeWindow& lamp, QWidget& widget) {
     QPainter painter(&widget);
     qt::PaintSurface surface(painter, widget.rect());
-    qt::guarded([&] { lamp.events->paint(surface); });
+    core::guarded([&] { lamp.events->paint(surface); });
 }
 
 Pen makePen(int width, Color color) {
-    qt::countObject(1);
+    core::drawingObjectMade();
     QPen pen(qt::toQColor(color));
     pen.setWidth(width);
     return new DrawingObject{pen, QBrush()};
 }
 
 Brush makeBrush(Color color) {
-    qt::countObject(1);
+    core::drawingObjectMade();
     return new DrawingObject{QPen(), QBrush(qt::toQColor(color))};
 }
 
 void release(DrawingObject* object) {
-    qt::countObject(-1);
+    core::drawingObjectReleased();
     delete object;
 }
 

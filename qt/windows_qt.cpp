@@ -1,3 +1,12 @@
+// The control library on Qt 6 Widgets: the main window is a plain QWidget of our own, the
+// controls QComboBox (editable), QLineEdit, QPushButton and QLabel, and the lamp a QWidget
+// painted by its element.
+//
+// Implements the whole interface but for what Qt has no notion of:
+// - edge styles: no QWidget offers the extended frames, so setEdgeStyle leaves the control's
+//   own (no element of the program asks for one);
+// - character sets: Qt fonts cover Unicode, so the charset of a FontSpec is not used;
+// - the drop-down's size rule of old common controls: the list shows up to its count.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,15 +65,15 @@ class MainWidget final : public QWidget {
     }
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        guarded([this] { record_.events->closeRequested(); });
+        core::guarded([this] { record_.events->closeRequested(); });
     }
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::ActivationChange) {
             if (isActiveWindow()) {
-                guarded([this] { record_.events->activated(); });
+                core::guarded([this] { record_.events->activated(); });
             } else {
                 NativeWindow* focused = focusedWindow();
-                guarded([&] { record_.events->deactivated(focused); });
+                core::guarded([&] { record_.events->deactivated(focused); });
             }
         }
         QWidget::changeEvent(event);
@@ -83,7 +92,7 @@ class LampWidget final : public QWidget {
     void paintEvent(QPaintEvent*) override { paintLamp(record_, *this); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (rect().contains(event->position().toPoint())) {
-            guarded([this] { record_.events->clicked(); });
+            core::guarded([this] { record_.events->clicked(); });
         }
     }
 
@@ -110,7 +119,7 @@ class TabFilter final : public QObject {
         const bool shift =
             key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
         bool taken = false;
-        guarded([&] { taken = top->events->tabPressed(shift); });
+        core::guarded([&] { taken = top->events->tabPressed(shift); });
         return taken;
     }
 };
@@ -118,19 +127,9 @@ class TabFilter final : public QObject {
 NativeWindow* attach(QWidget* widget, NativeWindow* record) {
     record->widget = widget;
     widget->setProperty(kRecordProperty, QVariant::fromValue(static_cast<void*>(record)));
-    ++backend().live.windows;
+    core::attached(record);
     QObject::connect(widget, &QObject::destroyed, [record] {
-        --backend().live.windows;
-        if (record->hasFont) {
-            countObject(-1);
-        }
-        if (record->hasIcon) {
-            countObject(-1);
-        }
-        if (backend().mainWindow == record) {
-            backend().mainWindow = nullptr;
-        }
-        record->events->nativeDestroyed();
+        core::gone(record);
         delete record;
     });
     return record;
@@ -151,7 +150,7 @@ QWidget* makeControl(QWidget* parent, ControlKind kind, NativeWindow& record) {
             button->setAutoDefault(false);
             button->setDefault(false);
             QObject::connect(button, &QPushButton::clicked,
-                             [&record] { guarded([&record] { record.events->clicked(); }); });
+                             [&record] { core::guarded([&record] { record.events->clicked(); }); });
             return button;
         }
         case ControlKind::Label: {
@@ -170,38 +169,33 @@ QWidget* makeControl(QWidget* parent, ControlKind kind, NativeWindow& record) {
 
 }  // namespace
 
-Backend& backend() {
-    static Backend state;
-    return state;
-}
-
 NativeWindow* recordOf(const QWidget* widget) {
     return widget == nullptr
                ? nullptr
                : static_cast<NativeWindow*>(widget->property(kRecordProperty).value<void*>());
 }
 
-void countObject(int delta) {
-    backend().live.drawingObjects += delta;
-}
-
 QColor toQColor(Color color) {
-    if ((color & 0x80000000u) != 0) {
-        const QPalette palette = QApplication::palette();
-        return (color & 0xFFu) == 5 ? palette.color(QPalette::Base)
-                                    : palette.color(QPalette::Window);
+    switch (color.system) {
+        case SystemColor::None:
+            break;
+        case SystemColor::ButtonFace:
+            return QApplication::palette().color(QPalette::Window);
+        case SystemColor::WindowBackground:
+            return QApplication::palette().color(QPalette::Base);
     }
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
+    return QColor(color.red, color.green, color.blue);
 }
 
 }  // namespace qt
 
-using qt::backend;
+WindowRecord& recordOf(NativeWindow* window) {
+    return *window;
+}
 
 void startUp() {
-    qt::Backend& b = backend();
-    if (b.started) {
+    static bool started = false;
+    if (started) {
         return;
     }
     if (QApplication::instance() == nullptr) {
@@ -215,11 +209,7 @@ void startUp() {
                                {"Microsoft Sans Serif", "Liberation Sans", "Arimo"});
     QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo"});
     qApp->installEventFilter(new qt::TabFilter);
-    b.started = true;
-}
-
-void setEventFailureHandler(EventFailureHandler handler) {
-    backend().failures.handler = handler;
+    started = true;
 }
 
 NativeWindow* createMainWindow(WindowEvents& events) {
@@ -234,12 +224,11 @@ NativeWindow* createMainWindow(WindowEvents& events) {
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, widget,
                      [record](QSessionManager& manager) {
                          bool allowed = true;
-                         qt::guarded([&] { allowed = record->events->endSessionAllowed(); });
+                         core::guarded([&] { allowed = record->events->endSessionAllowed(); });
                          if (!allowed) {
                              manager.cancel();
                          }
                      });
-    backend().mainWindow = record;
     return qt::attach(widget, record);
 }
 
@@ -257,7 +246,6 @@ void destroyWindow(NativeWindow* window) {
 }
 
 void setBackground(NativeWindow* window, Color color) {
-    window->background = color;
     QPalette palette = window->widget->palette();
     palette.setColor(QPalette::Window, qt::toQColor(color));
     palette.setColor(QPalette::Base, qt::toQColor(color));
@@ -281,13 +269,13 @@ void setOuterSize(NativeWindow* window, Size size) {
                    size.height != 0 ? size.height : widget->height());
 }
 
-void setLook3D(NativeWindow* window, int look3D) {
+void setLook3D(NativeWindow* window, Look3D look) {
     if (auto* edit = qobject_cast<QLineEdit*>(window->widget.data())) {
-        edit->setFrame(look3D == 0);
+        edit->setFrame(look == Look3D::Sunken);
     }
 }
 
-void setEdgeStyle(NativeWindow*, int) {}  // no window of this program asks for one
+void setEdgeStyle(NativeWindow*, EdgeStyle) {}
 
 void setEnabled(NativeWindow* window, bool enabled) {
     window->widget->setEnabled(enabled);
@@ -296,19 +284,16 @@ void setEnabled(NativeWindow* window, bool enabled) {
 void setFont(NativeWindow* window, const FontSpec& font, int pixelHeight) {
     QFont qfont(qt::toQString(font.face));
     qfont.setPixelSize(pixelHeight);
-    qfont.setBold((font.style & 1) != 0);
-    qfont.setItalic((font.style & 2) != 0);
-    qfont.setUnderline((font.style & 4) != 0);
-    qfont.setStrikeOut((font.style & 8) != 0);
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setStrikeOut(font.strikeOut);
     window->widget->setFont(qfont);
     QPalette palette = window->widget->palette();
     palette.setColor(QPalette::WindowText, qt::toQColor(font.color));
     palette.setColor(QPalette::Text, qt::toQColor(font.color));
     window->widget->setPalette(palette);
-    if (!window->hasFont) {
-        window->hasFont = true;
-        qt::countObject(1);
-    }
+    core::holdsFont(window);
 }
 
 void raiseHidden(NativeWindow* window) {
@@ -346,10 +331,7 @@ void setIcon(NativeWindow* window, const char* resourceName) {
         icon.addFile(base + QString::number(size) + ".png", QSize(size, size));
     }
     window->widget->setWindowIcon(icon);
-    if (!window->hasIcon) {
-        window->hasIcon = true;
-        qt::countObject(1);
-    }
+    core::holdsIcon(window);
 }
 
 void setText(NativeWindow* window, const Text& text) {
@@ -396,13 +378,9 @@ void setFocus(NativeWindow* window) {
 }
 
 NativeWindow* focusedWindow() {
-    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr;
-         widget = widget->parentWidget()) {
-        if (NativeWindow* record = qt::recordOf(widget)) {
-            return record;
-        }
-    }
-    return nullptr;
+    return core::nearestRecord(
+        QApplication::focusWidget(), [](QWidget* w) { return w->parentWidget(); },
+        [](QWidget* w) { return qt::recordOf(w); });
 }
 
 namespace {
@@ -441,7 +419,6 @@ Text itemText(NativeWindow* combo, int index) {
 }
 
 void setDropDownCount(NativeWindow* combo, int count) {
-    combo->dropDownCount = count;
     comboOf(combo)->setMaxVisibleItems(count);
 }
 
@@ -463,33 +440,19 @@ void invalidate(NativeWindow* window) {
     window->widget->update();
 }
 
-void runMessageLoop() {
-    qt::Backend& b = backend();
-    if (!b.quitReceived) {
-        b.loopRunning = true;
+void runUntilQuit() {
+    if (!quitReceived()) {
         QApplication::exec();
-        b.loopRunning = false;
-    }
-    b.quitReceived = true;
-    if (b.mainWindow != nullptr) {
-        delete b.mainWindow->widget.data();  // every control goes with it
-    }
-    if (b.failures.pending) {
-        std::rethrow_exception(std::exchange(b.failures.pending, nullptr));
     }
 }
 
 void postQuit() {
-    backend().quitReceived = true;
+    core::quitArrived();
     // Only a running loop may be told: outside one, Qt would keep the request and end the
     // next modal loop (a message box) before it starts.
-    if (backend().loopRunning) {
+    if (core::state().loopRunning) {
         QCoreApplication::exit(0);
     }
-}
-
-bool quitReceived() {
-    return backend().quitReceived;
 }
 
 void showMessage(NativeWindow* owner, const Text& text, const Text& caption, MessageStyle style) {
@@ -510,10 +473,6 @@ int screenPixelsPerInch() {
     startUp();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
-}
-
-ResourceCounts liveResources() {
-    return backend().live;
 }
 
 }  // namespace adc::toolkit

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh build-essential cmake ninja-build googletest libgtest-dev \
-    libgmock-dev libbenchmark-dev python3 clang-format git qt6-base-dev \
+    libgmock-dev libbenchmark-dev python3 clang-format git qt6-base-dev qt6-base-private-dev \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils \
     openbox xdotool xclip fonts-wine fonts-liberation imagemagick
 

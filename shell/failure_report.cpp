@@ -19,8 +19,6 @@ const char* failureName(FloatingPointFailure::Kind kind) {
             return "переполнение (число вне диапазона)";
         case FloatingPointFailure::InvalidOperation:
             return "недопустимая операция";
-        case FloatingPointFailure::DivisionByZero:
-            return "деление на ноль";
     }
     return "сбой арифметики";
 }

@@ -9,56 +9,38 @@ namespace adc {
 
 namespace {
 
-using toolkit::Color;
+using toolkit::Charset;
 using toolkit::FontSpec;
+using toolkit::kButtonFace;
+using toolkit::kWindowBackground;
+using toolkit::Look3D;
+using toolkit::rgb;
 
-const FontSpec kSansSerif8{"MS Sans Serif", 8, 0, 0, 1};
+const FontSpec kSansSerif8{.face = "MS Sans Serif", .size = 8};
+const FontSpec kSansSerif10{.face = "MS Sans Serif", .size = 10};
 
 FontSpec arial(std::uint8_t points) {
-    return {"Arial", points, 0, 0, 204};
+    return {.face = "Arial", .size = points, .charset = Charset::Cyrillic};
 }
 
-void place(WindowedElement& element, int left, int top, int width, int height, Color color,
-           const FontSpec& font, int look3D) {
-    CommonSettings& s = element.settings;
-    s.left = left;
-    s.top = top;
-    s.width = width;
-    s.height = height;
-    s.color = color;
-    s.font = font;
-    s.parentFont = false;
-    s.visible = true;
-    s.enabled = true;
-    s.look3D = look3D;
-    s.edgeStyle = 0;
-    s.tabOrder = 0;
-}
-
-void setUpCombo(ComboBox& combo, int top, const char* items) {
-    place(combo, 240, top, 90, 21, toolkit::kWindowBackground, kSansSerif8, 1);
-    combo.items = items;
-    combo.dropDownCount = 8;
-}
-
-void setUpEdit(Edit& edit, int top) {
-    place(edit, 240, top, 90, 20, toolkit::kWindowBackground, kSansSerif8, 0);
-}
-
-void setUpLabel(Label& label, int left, int top, int width, int height, const FontSpec& font,
-                const char* captionUtf8) {
-    place(label, left, top, width, height, toolkit::kButtonFace, font, 1);
+void setUpLabel(Label& label, CommonSettings settings, const char* captionUtf8) {
+    settings.color = kButtonFace;
+    settings.look3D = Look3D::Flat;
+    label.settings = settings;
     label.caption = cp1251FromUtf8(captionUtf8);
 }
 
-void setUpLamp(LED& lamp, int left, Color on, Color off) {
-    place(lamp, left, 465, 25, 25, toolkit::kButtonFace, kSansSerif8, 1);
+void setUpLamp(LED& lamp, int left, toolkit::Color on, toolkit::Color off) {
+    // clang-format off
+    lamp.settings = {.left = left, .top = 465, .width = 25, .height = 25,
+                     .color = kButtonFace, .font = kSansSerif8, .look3D = Look3D::Flat};
+    // clang-format on
     lamp.onColor = on;
     lamp.offColor = off;
-    lamp.highlightColor = toolkit::rgb(255, 255, 255);
+    lamp.highlightColor = rgb(255, 255, 255);
 }
 
-void doNotKeepPlace(MainForm&, int) {}
+void doNotKeepPlace(MainForm&, MainForm::PlaceAction) {}
 
 }  // namespace
 
@@ -95,69 +77,94 @@ TClassMainForm_1237DD0::~TClassMainForm_1237DD0() {
     }
 }
 
+// The control table, row by row; kept in its columns by hand.
+// clang-format off
 void TClassMainForm_1237DD0::createWindowAndControls() {
     MainForm& form = create(mainForm_, "MainForm");
-    place(form, 0, 0, 507, 653, toolkit::kButtonFace, kSansSerif8, 1);
-    form.settings.edgeStyle = 2;  // not applied: look3D is 1
+    form.settings = {.left = 0, .top = 0, .width = 507, .height = 653,
+                     .color = kButtonFace, .font = kSansSerif8, .look3D = Look3D::Flat,
+                     .edgeStyle = toolkit::EdgeStyle::Static};  // not applied: not sunken
     form.caption = cp1251FromUtf8("Калькулятор АЦП");
     form.icon = "KEVA";
     form.placeRoutine = &doNotKeepPlace;
     form.init();
 
-    setUpCombo(create(bitsCombo_, "BitsCombo", form), 300, "4\r\n8\r\n10\r\n12\r\n16\r\n");
-    bitsCombo_->init();
+    ComboBox& bits = create(bitsCombo_, "BitsCombo", form);
+    bits.settings = {.left = 240, .top = 300, .width = 90, .height = 21,
+                     .color = kWindowBackground, .font = kSansSerif8, .look3D = Look3D::Flat};
+    bits.items = "4\r\n8\r\n10\r\n12\r\n16\r\n";
+    bits.init();
     create(levelsMath_, "LevelsMath", kLevelsMathSettings);
+
     Button& button = create(calcButton_, "CalcButton", form);
-    place(button, 240, 355, 90, 30, button.settings.color, kSansSerif8, 1);
+    button.settings = {.left = 240, .top = 355, .width = 90, .height = 30,
+                       .color = button.settings.color,  // kept from the window
+                       .font = kSansSerif8, .look3D = Look3D::Flat};
     button.caption = cp1251FromUtf8("расчёт");
     button.init();
-    setUpCombo(create(rangeCombo_, "RangeCombo", form), 235, "3.3\r\n5\r\n9\r\n12\r\n24");
-    rangeCombo_->init();
+
+    ComboBox& range = create(rangeCombo_, "RangeCombo", form);
+    range.settings = {.left = 240, .top = 235, .width = 90, .height = 21,
+                      .color = kWindowBackground, .font = kSansSerif8, .look3D = Look3D::Flat};
+    range.items = "3.3\r\n5\r\n9\r\n12\r\n24";
+    range.init();
     create(stepMath_, "StepMath", kStepMathSettings);
-    setUpEdit(create(voltageEdit_, "VoltageEdit", form), 175);
-    voltageEdit_->init();
+
+    Edit& voltage = create(voltageEdit_, "VoltageEdit", form);
+    voltage.settings = {.left = 240, .top = 175, .width = 90, .height = 20,
+                        .color = kWindowBackground, .font = kSansSerif8, .look3D = Look3D::Sunken};
+    voltage.init();
     create(codeMath_, "CodeMath", kCodeMathSettings);
     create(calcHub_, "CalcHub", kCalcHubOutputs);
-    setUpEdit(create(resultEdit_, "ResultEdit", form), 425);
-    resultEdit_->init();
+
+    Edit& result = create(resultEdit_, "ResultEdit", form);
+    result.settings = {.left = 240, .top = 425, .width = 90, .height = 20,
+                       .color = kWindowBackground, .font = kSansSerif8, .look3D = Look3D::Sunken};
+    result.init();
 
     struct LabelRow {
         std::unique_ptr<Label>& slot;
         const char* name;
-        int left, top, width, height;
-        std::uint8_t points;
+        CommonSettings settings;
         const char* caption;
     };
     const LabelRow rows[] = {
-        {rangeLabel_, "RangeLabel", 70, 240, 153, 25, 10, "Максимальный сигнал"},
-        {bitsLabel_, "BitsLabel", 90, 305, 113, 20, 10, "Разрядность АЦП"},
-        {voltageLabel_, "VoltageLabel", 90, 175, 78, 20, 10, "Напряжение"},
-        {resultLabel_, "ResultLabel", 95, 430, 96, 20, 10, "Результат АЦП"},
-        {rangeUnitLabel_, "RangeUnitLabel", 360, 240, 14, 21, 11, "В"},
-        {voltageUnitLabel_, "VoltageUnitLabel", 360, 180, 14, 21, 11, "В"},
-        {bitsUnitLabel_, "BitsUnitLabel", 360, 300, 29, 21, 11, "Бит"},
-        {titleLabel_, "TitleLabel", 165, 70, 185, 35, 16, "Калькулятор АЦП"},
+        {rangeLabel_,       "RangeLabel",
+         {.left = 70,  .top = 240, .width = 153, .height = 25, .font = arial(10)}, "Максимальный сигнал"},
+        {bitsLabel_,        "BitsLabel",
+         {.left = 90,  .top = 305, .width = 113, .height = 20, .font = arial(10)}, "Разрядность АЦП"},
+        {voltageLabel_,     "VoltageLabel",
+         {.left = 90,  .top = 175, .width = 78,  .height = 20, .font = arial(10)}, "Напряжение"},
+        {resultLabel_,      "ResultLabel",
+         {.left = 95,  .top = 430, .width = 96,  .height = 20, .font = arial(10)}, "Результат АЦП"},
+        {rangeUnitLabel_,   "RangeUnitLabel",
+         {.left = 360, .top = 240, .width = 14,  .height = 21, .font = arial(11)}, "В"},
+        {voltageUnitLabel_, "VoltageUnitLabel",
+         {.left = 360, .top = 180, .width = 14,  .height = 21, .font = arial(11)}, "В"},
+        {bitsUnitLabel_,    "BitsUnitLabel",
+         {.left = 360, .top = 300, .width = 29,  .height = 21, .font = arial(11)}, "Бит"},
+        {titleLabel_,       "TitleLabel",
+         {.left = 165, .top = 70,  .width = 185, .height = 35, .font = arial(16)}, "Калькулятор АЦП"},
     };
     for (const LabelRow& row : rows) {
         Label& label = create(row.slot, row.name, form);
-        setUpLabel(label, row.left, row.top, row.width, row.height, arial(row.points), row.caption);
+        setUpLabel(label, row.settings, row.caption);
         label.init();
     }
 
     create(rangeCheck_, "RangeCheck", rangeCheckSettings());
-    setUpLamp(create(overLamp_, "OverLamp", form), 290, toolkit::rgb(255, 0, 0),
-              toolkit::rgb(128, 0, 0));
+    setUpLamp(create(overLamp_, "OverLamp", form), 290, rgb(255, 0, 0), rgb(128, 0, 0));
     overLamp_->init();
     Label& credit = create(creditLabel_, "CreditLabel", form);
-    setUpLabel(credit, 75, 540, 337, 20, {"MS Sans Serif", 10, 0, 0, 1},
+    setUpLabel(credit, {.left = 75, .top = 540, .width = 337, .height = 20, .font = kSansSerif10},
                "Автор: разработчик калькулятора АЦП, 2026");
     credit.init();
-    setUpLamp(create(okLamp_, "OkLamp", form), 255, toolkit::rgb(0, 255, 0),
-              toolkit::rgb(0, 128, 0));
+    setUpLamp(create(okLamp_, "OkLamp", form), 255, rgb(0, 255, 0), rgb(0, 128, 0));
     okLamp_->init();
     create(overHub_, "OverHub", kLampHubOutputs);
     create(inRangeHub_, "InRangeHub", kLampHubOutputs);
 }
+// clang-format on
 
 void TClassMainForm_1237DD0::writeLinks() {
     wireChain(

@@ -1,7 +1,6 @@
 #include "ui/led.h"
 
 #include "network/dispatch.h"
-#include "network/extended_precision.h"
 
 namespace adc {
 
@@ -10,12 +9,18 @@ namespace {
 constexpr toolkit::Color kShadowGrey = toolkit::rgb(128, 128, 128);
 constexpr toolkit::Color kWhite = toolkit::rgb(255, 255, 255);
 
-// The glint factors are extended reals, so 15 x 0.52L and 15 x 0.24L round to 8 and 4.
-int nearest(long double x) {
-    return static_cast<int>(roundHalfEven(x));
-}
+constexpr int kLongGlint = 13;  // 0.52
+constexpr int kShortGlint = 6;  // 0.24
 
 }  // namespace
+
+// Both factors are n/25, so an exact product is never within 1/50 of a half: neither the tie
+// rule nor the factors' binary representation can decide the rounding, and integers give the
+// same result as the extended-precision product.
+int glintSpan(int size, int twentyFifths) {
+    const long long scaled = 2LL * size * twentyFifths;
+    return static_cast<int>((scaled >= 0 ? scaled + 25 : scaled - 25) / 50);
+}
 
 LED::LED(MainForm& form) : Control(form) {}
 
@@ -90,14 +95,14 @@ void LED::paintGlint(toolkit::Surface& surface, toolkit::Rect r) {
     r.right -= r.left;
     r.top = r.bottom / 5;
     r.bottom -= r.top;
-    const auto glintArc = [&](long double factor) {
-        surface.arc(r, {r.left + nearest((r.right - r.left) * factor), r.top},
-                    {r.left, r.top + nearest((r.bottom - r.top) * factor)});
+    const auto glintArc = [&](int twentyFifths) {
+        surface.arc(r, {r.left + glintSpan(r.width(), twentyFifths), r.top},
+                    {r.left, r.top + glintSpan(r.height(), twentyFifths)});
     };
     surface.selectPen(lit_ ? highlightPen_ : darkPen_);
-    glintArc(0.52L);
+    glintArc(kLongGlint);
     surface.selectPen(lit_ ? whiteGlintPen_ : litGlintPen_);
-    glintArc(0.24L);
+    glintArc(kShortGlint);
 }
 
 }  // namespace adc

@@ -6,6 +6,11 @@
 
 namespace adc {
 
+// The glint's length on a box side of `size`: size x twentyFifths / 25 rounded to the nearest
+// integer, as the lamp's factors 0.52 and 0.24 (13 and 6) give it.
+//   glintSpan(15, 13) == 8 (7.8);  glintSpan(15, 6) == 4 (3.6)
+int glintSpan(int size, int twentyFifths);
+
 // A round indicator lamp: a lit or dark fill with a sunken ring and a glint. Its eight pens
 // and brushes are made once by init() and released when the lamp is destroyed; a paint
 // makes only its background brush and its ellipse region.

@@ -41,7 +41,7 @@ void MainForm::beforeCommonSteps() {
 }
 
 void MainForm::afterCommonSteps() {
-    callPlaceRoutine(0);
+    callPlaceRoutine(PlaceAction::Restore);
     settings.visible = visibleSetting_;
 }
 
@@ -55,11 +55,11 @@ void MainForm::showOnStart(void* form) {
     emitNull(self.createdOut);
     if (self.native() != nullptr && self.settings.visible) {
         toolkit::setVisible(self.native(), true);
-        self.callPlaceRoutine(0);
+        self.callPlaceRoutine(PlaceAction::Restore);
     }
 }
 
-void MainForm::callPlaceRoutine(int action) {
+void MainForm::callPlaceRoutine(PlaceAction action) {
     if (placeRoutine != nullptr) {
         placeRoutine(*this, action);
     }
@@ -70,7 +70,7 @@ void MainForm::closeRequested() {
         return;
     }
     emitNull(closeOut);
-    callPlaceRoutine(1);
+    callPlaceRoutine(PlaceAction::Save);
     // The window is not destroyed here: the loop ends and tears every window down.
     toolkit::postQuit();
 }

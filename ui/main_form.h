@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "network/links.h"
@@ -12,9 +13,10 @@ namespace adc {
 // moves it with Tab and Shift+Tab through the controls in creation order.
 class MainForm : public WindowedElement {
   public:
-    // Called with 0 when the window is initialised and first shown, with 1 when it closes:
-    // where a window would restore and save its place. May be null.
-    using PlaceRoutine = void (*)(MainForm& form, int action);
+    // Where a window would restore its place (when it is initialised and first shown) and
+    // save it (when it closes). May be null.
+    enum class PlaceAction : std::uint8_t { Restore, Save };
+    using PlaceRoutine = void (*)(MainForm& form, PlaceAction action);
 
     Text caption;
     const char* icon = nullptr;  // icon resource name
@@ -52,7 +54,7 @@ class MainForm : public WindowedElement {
 
   private:
     static void showOnStart(void* form);
-    void callPlaceRoutine(int action);
+    void callPlaceRoutine(PlaceAction action);
     WindowedElement* controlOf(toolkit::NativeWindow* window) const;
     void focusControl(WindowedElement* control);
 

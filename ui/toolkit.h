@@ -16,25 +16,37 @@
 
 namespace adc::toolkit {
 
-// A colour value: 0x00BBGGRR, or with the top bit set a system colour named by the low byte.
-using Color = std::uint32_t;
+// A plain colour, or one of the system's named colours, which the backend reads from the
+// window system each time it is used.
+enum class SystemColor : std::uint8_t {
+    None,  // the plain colour below
+    ButtonFace,
+    WindowBackground,
+};
+
+struct Color {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    SystemColor system = SystemColor::None;
+    bool operator==(const Color&) const = default;
+};
 constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return r | (static_cast<Color>(g) << 8) | (static_cast<Color>(b) << 16);
+    return {r, g, b};
 }
-constexpr Color systemColor(std::uint8_t index) {
-    return 0xFF000000u | index;
-}
-inline constexpr Color kButtonFace = systemColor(15);
-inline constexpr Color kWindowBackground = systemColor(5);
+inline constexpr Color kButtonFace{.system = SystemColor::ButtonFace};
+inline constexpr Color kWindowBackground{.system = SystemColor::WindowBackground};
 
 struct Point {
     int x = 0;
     int y = 0;
+    bool operator==(const Point&) const = default;
 };
 
 struct Size {
     int width = 0;
     int height = 0;
+    bool operator==(const Size&) const = default;
 };
 
 struct Rect {
@@ -44,14 +56,38 @@ struct Rect {
     int bottom = 0;
     int width() const { return right - left; }
     int height() const { return bottom - top; }
+    bool operator==(const Rect&) const = default;
+};
+
+// Which glyphs a font is asked for; a window system without the notion ignores it.
+enum class Charset : std::uint8_t {
+    SystemDefault,
+    Cyrillic,
 };
 
 struct FontSpec {
     Text face;
-    std::uint8_t size = 0;   // points
-    std::uint8_t style = 0;  // 1 bold, 2 italic, 4 underline, 8 strike-out
-    Color color = 0;
-    std::uint8_t charset = 1;  // 1 system default, 204 Cyrillic
+    std::uint8_t size = 0;  // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    Color color;
+    Charset charset = Charset::SystemDefault;
+};
+
+// A control's own frame.
+enum class Look3D : std::uint8_t {
+    Sunken,  // the sunken 3D edge, no thin border
+    Flat,    // no 3D edge; a thin border where the kind had the 3D edge
+};
+
+// An extra edge replacing a sunken control's extended frame.
+enum class EdgeStyle : std::uint8_t {
+    None,  // no extended frame at all
+    Static,
+    DialogFrame,
+    DialogFrameSunken,
 };
 
 enum class ControlKind : std::uint8_t {
@@ -135,10 +171,8 @@ void destroyWindow(NativeWindow* window);
 void setBackground(NativeWindow* window, Color color);
 void setPosition(NativeWindow* window, Point topLeft);
 void setOuterSize(NativeWindow* window, Size size);
-// 0: sunken 3D edge; 1: none (a thin border where the kind had the 3D edge).
-void setLook3D(NativeWindow* window, int look3D);
-// 1 no extended style, 2 static edge, 3 dialog-modal frame, 4 that and the sunken edge.
-void setEdgeStyle(NativeWindow* window, int edgeStyle);
+void setLook3D(NativeWindow* window, Look3D look);
+void setEdgeStyle(NativeWindow* window, EdgeStyle edge);
 void setEnabled(NativeWindow* window, bool enabled);
 void setFont(NativeWindow* window, const FontSpec& font, int pixelHeight);
 void raiseHidden(NativeWindow* window);  // top of its siblings, not shown yet
@@ -176,10 +210,12 @@ Brush makeBrush(Color color);
 void release(DrawingObject* object);
 
 // --- accounting ----------------------------------------------------------------------------
-// What the program holds now, counted by the backend as it makes and releases things.
+// What the program's elements hold now through this interface: native windows, and the
+// pens, brushes, fonts and icons that live with them.
 struct ResourceCounts {
     int windows = 0;
-    int drawingObjects = 0;  // pens, brushes, fonts and regions
+    int drawingObjects = 0;
+    bool operator==(const ResourceCounts&) const = default;
 };
 ResourceCounts liveResources();
 

@@ -9,7 +9,9 @@ int fontPixelHeight(int points, int pixelsPerInch) {
 }
 
 WindowedElement::WindowedElement(WindowedElement* parent) : parent_(parent) {
-    settings.color = parent != nullptr ? parent->settings.color : 0;
+    if (parent != nullptr) {
+        settings.color = parent->settings.color;
+    }
 }
 
 WindowedElement::~WindowedElement() {
@@ -40,15 +42,15 @@ void WindowedElement::applyCommonSteps() {
     toolkit::setBackground(native_, settings.color);
     toolkit::setPosition(native_, {settings.left, settings.top});
     toolkit::setOuterSize(native_, {settings.width, settings.height});
-    if (settings.look3D == 0 || settings.look3D == 1) {
-        toolkit::setLook3D(native_, settings.look3D);
+    if (settings.look3D) {
+        toolkit::setLook3D(native_, *settings.look3D);
     }
     toolkit::setEnabled(native_, settings.enabled);
     applyFont();
     toolkit::raiseHidden(native_);
     toolkit::setVisible(native_, settings.visible);
-    if (settings.look3D == 0 && settings.edgeStyle != 0) {
-        toolkit::setEdgeStyle(native_, settings.edgeStyle);
+    if (settings.look3D == toolkit::Look3D::Sunken && settings.edgeStyle) {
+        toolkit::setEdgeStyle(native_, *settings.edgeStyle);
     }
 }
 

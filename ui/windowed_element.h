@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "network/tdata.h"
 #include "ui/toolkit.h"
 
@@ -11,15 +13,14 @@ struct CommonSettings {
     int top = 0;
     int width = 0;  // outer size; 0 leaves that dimension as it is
     int height = 0;
-    toolkit::Color color = 0;  // starts as the parent's colour
+    toolkit::Color color;  // an element starts with its parent's
     toolkit::FontSpec font;
     bool parentFont = false;
     bool visible = true;
     bool enabled = true;
-    int look3D = 2;     // 0 sunken edge, 1 none, 2 leave the kind's own look
-    int edgeStyle = 0;  // applied only with look3D 0
-    int tabOrder = 0;   // negative: never reached by Tab
-    Text hint;          // no tooltips are offered; kept for completeness of the settings
+    std::optional<toolkit::Look3D> look3D;        // none: the kind's own look
+    std::optional<toolkit::EdgeStyle> edgeStyle;  // applied only to a sunken element
+    int tabOrder = 0;                             // negative: never reached by Tab
 };
 
 // Character height in pixels for a size in points: (points x dpi + 36) / 72, truncating.

@@ -23,11 +23,9 @@ class PaintSurface final : public Surface {
 
     void fill(const Rect& area, Color color) override {
         HBRUSH brush = CreateSolidBrush(colorRef(color));
-        countObject(1);
         const RECT box{area.left, area.top, area.right, area.bottom};
         FillRect(dc_, &box, brush);
         DeleteObject(brush);
-        countObject(-1);
     }
 
     bool fillEllipse(const Rect& box, Brush brush) override {
@@ -35,10 +33,8 @@ class PaintSurface final : public Surface {
         if (region == nullptr) {
             return false;
         }
-        countObject(1);
         FillRgn(dc_, region, static_cast<HBRUSH>(brush->handle));
         DeleteObject(region);
-        countObject(-1);
         return true;
     }
 
@@ -62,7 +58,7 @@ void paintLamp(NativeWindow& lamp) {
     // context's original pen is put back before the window system takes the context back.
     HGDIOBJ originalPen = GetCurrentObject(dc, OBJ_PEN);
     PaintSurface surface(lamp.hwnd, dc);
-    guarded([&] { lamp.events->paint(surface); });
+    core::guarded([&] { lamp.events->paint(surface); });
     SelectObject(dc, originalPen);
     EndPaint(lamp.hwnd, &paint);
 }
@@ -70,18 +66,18 @@ void paintLamp(NativeWindow& lamp) {
 }  // namespace win32
 
 Pen makePen(int width, Color color) {
-    win32::countObject(1);
+    core::drawingObjectMade();
     return new DrawingObject{CreatePen(PS_SOLID, width, win32::colorRef(color))};
 }
 
 Brush makeBrush(Color color) {
-    win32::countObject(1);
+    core::drawingObjectMade();
     return new DrawingObject{CreateSolidBrush(win32::colorRef(color))};
 }
 
 void release(DrawingObject* object) {
     DeleteObject(object->handle);
-    win32::countObject(-1);
+    core::drawingObjectReleased();
     delete object;
 }
 

@@ -1,3 +1,10 @@
+// The control library on Win32: the main window is a window class of our own, and every
+// control a standard one ("COMBOBOX", "EDIT", "BUTTON", "STATIC") subclassed to report its
+// clicks and paints.
+//
+// Implements the whole interface. Only this program's kinds are offered: no layered
+// (translucent) windows, no tooltips, no owner-drawn lists. Texts go through the Unicode
+// interface, converted from code page 1251 at the edge (text_win32.cpp).
 #include "win32/backend_win32.h"
 
 #include <commctrl.h>
@@ -49,30 +56,24 @@ void initCommonControls() {
 NativeWindow* attach(HWND hwnd, NativeWindow* record) {
     record->hwnd = hwnd;
     SetPropW(hwnd, kRecordProperty, record);
-    ++backend().live.windows;
+    core::attached(record);
     return record;
 }
 
 // Undoes attach() and everything the record owns, once the window is gone for good.
 void detach(NativeWindow* record) {
     RemovePropW(record->hwnd, kRecordProperty);
-    --backend().live.windows;
     if (record->font != nullptr) {
         DeleteObject(record->font);
-        countObject(-1);
     }
     if (record->ownsBackgroundBrush) {
         DeleteObject(record->backgroundBrush);
-        countObject(-1);
+        core::drawingObjectReleased();
     }
     if (record->icon != nullptr) {
         DestroyIcon(record->icon);
-        countObject(-1);
     }
-    if (backend().mainWindow == record) {
-        backend().mainWindow = nullptr;
-    }
-    record->events->nativeDestroyed();
+    core::gone(record);
     delete record;
 }
 
@@ -110,7 +111,7 @@ void command(WPARAM wParam, LPARAM lParam) {
     const bool click = (control->kind == ControlKind::Button && code == BN_CLICKED) ||
                        (control->kind == ControlKind::Lamp && code == STN_CLICKED);
     if (click) {
-        guarded([control] { control->events->clicked(); });
+        core::guarded([control] { control->events->clicked(); });
     } else if (control->kind == ControlKind::ComboBox && code == CBN_DROPDOWN) {
         sizeDropDown(control);
     }
@@ -123,28 +124,28 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     switch (message) {
         case WM_CLOSE:  // close box, Alt+F4, system menu and the taskbar button's menu
-            guarded([self] { self->events->closeRequested(); });
+            core::guarded([self] { self->events->closeRequested(); });
             return 0;
         case WM_QUERYENDSESSION: {
             bool allowed = true;
-            guarded([&] { allowed = self->events->endSessionAllowed(); });
+            core::guarded([&] { allowed = self->events->endSessionAllowed(); });
             return allowed ? TRUE : FALSE;
         }
         case WM_ENDSESSION:
             if (wParam != 0) {
-                guarded([self] { self->events->sessionEnding(); });
+                core::guarded([self] { self->events->sessionEnding(); });
             }
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
                 NativeWindow* focused = focusedWindow();
-                guarded([&] { self->events->deactivated(focused); });
+                core::guarded([&] { self->events->deactivated(focused); });
             } else {
-                guarded([self] { self->events->activated(); });
+                core::guarded([self] { self->events->activated(); });
             }
             return 0;
         case WM_SETFOCUS:
-            guarded([self] { self->events->activated(); });
+            core::guarded([self] { self->events->activated(); });
             return 0;
         case WM_COMMAND:
             command(wParam, lParam);
@@ -225,23 +226,22 @@ NativeWindow* recordOf(HWND hwnd) {
     return hwnd == nullptr ? nullptr : static_cast<NativeWindow*>(GetPropW(hwnd, kRecordProperty));
 }
 
-COLORREF colorRef(Color color) {
-    if ((color & 0x80000000u) != 0) {
-        return GetSysColor(static_cast<int>(color & 0xFFu));
-    }
-    return color & 0x00FFFFFFu;
+int systemColorIndex(SystemColor color) {
+    return color == SystemColor::ButtonFace ? COLOR_BTNFACE : COLOR_WINDOW;
 }
 
-void countObject(int delta) {
-    backend().live.drawingObjects += delta;
+COLORREF colorRef(Color color) {
+    if (color.system != SystemColor::None) {
+        return GetSysColor(systemColorIndex(color.system));
+    }
+    return RGB(color.red, color.green, color.blue);
 }
 
 void drainMessages() {
-    Backend& b = backend();
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            b.quitReceived = true;  // and go on draining
+            core::quitArrived();  // and go on draining
             continue;
         }
         if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
@@ -249,7 +249,7 @@ void drainMessages() {
             bool taken = false;
             if (top != nullptr) {
                 const bool shift = GetKeyState(VK_SHIFT) < 0;
-                guarded([&] { taken = top->events->tabPressed(shift); });
+                core::guarded([&] { taken = top->events->tabPressed(shift); });
             }
             if (taken) {
                 continue;
@@ -278,12 +278,12 @@ void startUp() {
     windowClass.hInstance = b.instance;
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = win32::kMainClassName;
-    b.mainClass = RegisterClassExW(&windowClass);
+    RegisterClassExW(&windowClass);
     b.started = true;
 }
 
-void setEventFailureHandler(EventFailureHandler handler) {
-    backend().failures.handler = handler;
+WindowRecord& recordOf(NativeWindow* window) {
+    return *window;
 }
 
 NativeWindow* createMainWindow(WindowEvents& events) {
@@ -297,7 +297,6 @@ NativeWindow* createMainWindow(WindowEvents& events) {
     record->isMain = true;
     HWND hwnd = CreateWindowExW(WS_EX_WINDOWEDGE | WS_EX_APPWINDOW, win32::kMainClassName, L"",
                                 style, 0, 0, 0, 0, nullptr, nullptr, backend().instance, nullptr);
-    backend().mainWindow = record;
     return win32::attach(hwnd, record);
 }
 
@@ -321,16 +320,16 @@ void destroyWindow(NativeWindow* window) {
 void setBackground(NativeWindow* window, Color color) {
     if (window->ownsBackgroundBrush) {
         DeleteObject(window->backgroundBrush);
-        win32::countObject(-1);
+        core::drawingObjectReleased();
     }
     window->background = color;
-    window->ownsBackgroundBrush = (color & 0x80000000u) == 0;
+    window->ownsBackgroundBrush = color.system == SystemColor::None;
     if (window->ownsBackgroundBrush) {
         window->backgroundBrush = CreateSolidBrush(win32::colorRef(color));
-        win32::countObject(1);
+        core::drawingObjectMade();
     } else {
         // The system's own brush: it follows the system colour and is never released.
-        window->backgroundBrush = GetSysColorBrush(static_cast<int>(color & 0xFFu));
+        window->backgroundBrush = GetSysColorBrush(win32::systemColorIndex(color.system));
     }
 }
 
@@ -348,12 +347,12 @@ void setOuterSize(NativeWindow* window, Size size) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void setLook3D(NativeWindow* window, int look3D) {
+void setLook3D(NativeWindow* window, Look3D look) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window->hwnd, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window->hwnd, GWL_EXSTYLE));
     DWORD newStyle = style;
     DWORD newExStyle = exStyle;
-    if (look3D == 0) {
+    if (look == Look3D::Sunken) {
         newExStyle |= WS_EX_CLIENTEDGE;
         newStyle &= ~static_cast<DWORD>(WS_BORDER);
     } else if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
@@ -369,13 +368,24 @@ void setLook3D(NativeWindow* window, int look3D) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void setEdgeStyle(NativeWindow* window, int edgeStyle) {
-    static constexpr DWORD kExtendedStyles[] = {0, 0, WS_EX_STATICEDGE, WS_EX_DLGMODALFRAME,
-                                                WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE};
-    if (edgeStyle < 1 || edgeStyle > 4) {
-        return;
+namespace {
+DWORD extendedStyle(EdgeStyle edge) {
+    switch (edge) {
+        case EdgeStyle::None:
+            return 0;
+        case EdgeStyle::Static:
+            return WS_EX_STATICEDGE;
+        case EdgeStyle::DialogFrame:
+            return WS_EX_DLGMODALFRAME;
+        case EdgeStyle::DialogFrameSunken:
+            return WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE;
     }
-    SetWindowLongPtrW(window->hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(kExtendedStyles[edgeStyle]));
+    return 0;
+}
+}  // namespace
+
+void setEdgeStyle(NativeWindow* window, EdgeStyle edge) {
+    SetWindowLongPtrW(window->hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(extendedStyle(edge)));
     SetWindowPos(window->hwnd, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
@@ -385,18 +395,17 @@ void setEnabled(NativeWindow* window, bool enabled) {
 }
 
 void setFont(NativeWindow* window, const FontSpec& font, int pixelHeight) {
-    HFONT created =
-        CreateFontW(-pixelHeight, 0, 0, 0, (font.style & 1) != 0 ? FW_BOLD : FW_NORMAL,
-                    (font.style & 2) != 0, (font.style & 4) != 0, (font.style & 8) != 0,
-                    font.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_DONTCARE, win32::widen(font.face).c_str());
-    win32::countObject(1);
+    const BYTE charset = font.charset == Charset::Cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
+    HFONT created = CreateFontW(-pixelHeight, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
+                                font.underline, font.strikeOut, charset, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                win32::widen(font.face).c_str());
     SendMessageW(window->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(created), FALSE);
     if (window->font != nullptr) {
         DeleteObject(window->font);
-        win32::countObject(-1);
     }
     window->font = created;
+    core::holdsFont(window);
     window->textColor = win32::colorRef(font.color);
 }
 
@@ -434,13 +443,12 @@ void setIcon(NativeWindow* window, const char* resourceName) {
     if (icon == nullptr) {
         return;
     }
-    win32::countObject(1);
     SendMessageW(window->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     if (window->icon != nullptr) {
         DestroyIcon(window->icon);
-        win32::countObject(-1);
     }
     window->icon = icon;
+    core::holdsIcon(window);
 }
 
 void setFocus(NativeWindow* window) {
@@ -448,13 +456,7 @@ void setFocus(NativeWindow* window) {
 }
 
 NativeWindow* focusedWindow() {
-    // The focus may sit in a part of a control, such as the field of a combo box.
-    for (HWND hwnd = GetFocus(); hwnd != nullptr; hwnd = GetParent(hwnd)) {
-        if (NativeWindow* record = win32::recordOf(hwnd)) {
-            return record;
-        }
-    }
-    return nullptr;
+    return core::nearestRecord(GetFocus(), GetParent, win32::recordOf);
 }
 
 void clearItems(NativeWindow* combo) {
@@ -511,28 +513,15 @@ void invalidate(NativeWindow* window) {
     InvalidateRect(window->hwnd, nullptr, TRUE);
 }
 
-void runMessageLoop() {
-    win32::Backend& b = backend();
-    b.loopRunning = true;
-    while (!b.quitReceived) {
+void runUntilQuit() {
+    while (!quitReceived()) {
         WaitMessage();
         win32::drainMessages();
-    }
-    b.loopRunning = false;
-    if (b.mainWindow != nullptr) {
-        DestroyWindow(b.mainWindow->hwnd);  // every control goes with it
-    }
-    if (b.failures.pending) {
-        std::rethrow_exception(std::exchange(b.failures.pending, nullptr));
     }
 }
 
 void postQuit() {
     PostQuitMessage(0);
-}
-
-bool quitReceived() {
-    return backend().quitReceived;
 }
 
 void exitProcess(int code) {
@@ -544,10 +533,6 @@ int screenPixelsPerInch() {
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return dpi;
-}
-
-ResourceCounts liveResources() {
-    return backend().live;
 }
 
 }  // namespace adc::toolkit

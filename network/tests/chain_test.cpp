@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <exception>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "network/dispatch.h"
 #include "network/floating_point_failure.h"
 #include "network/reading.h"
+#include "network/tests/click_cases.h"
 #include "network/tests/live_dispatch.h"
 
 namespace adc {
@@ -87,25 +90,31 @@ class ClickChain : public testing::LiveDispatch {
 
     void click() { emitNull(calcButtonClicked); }
 
-    void enter(const char* voltage, std::optional<std::string> range,
+    void enter(std::string voltage, std::optional<std::string> range,
                std::optional<std::string> bits) {
-        voltageEdit.text = voltage;
+        voltageEdit.text = std::move(voltage);
         rangeCombo.selected = std::move(range);
         bitsCombo.selected = std::move(bits);
     }
 };
 
-struct ClickCase {
-    const char* voltage;
-    std::optional<std::string> range;
-    std::optional<std::string> bits;
-    const char* shown;  // nullptr: ResultEdit keeps its text
-    bool red;
-};
+using testing::ClickCase;
 
-void PrintTo(const ClickCase& c, std::ostream* os) {
-    *os << "U=[" << c.voltage << "] Umax=" << c.range.value_or("none")
-        << " N=" << c.bits.value_or("none");
+// The cases are read while the tests are being registered, where a throw would end the whole
+// program unexplained: a broken table leaves no cases and fails ClickTableFile.Loads instead.
+std::string clickTableFailure;
+
+std::vector<ClickCase> clickTable() {
+    try {
+        return testing::loadClickCases();
+    } catch (const std::exception& e) {
+        clickTableFailure = e.what();
+        return {};
+    }
+}
+
+TEST(ClickTableFile, Loads) {
+    EXPECT_EQ(clickTableFailure, "");
 }
 
 class ClickTable : public ClickChain, public ::testing::WithParamInterface<ClickCase> {};
@@ -115,35 +124,55 @@ TEST_P(ClickTable, ShowsTheCodeAndLightsOneLamp) {
     resultEdit.text = "previous";
     enter(c.voltage, c.range, c.bits);
     click();
-    EXPECT_EQ(resultEdit.text, c.shown ? c.shown : "previous");
+    EXPECT_EQ(resultEdit.text, c.shown.value_or("previous"));
     EXPECT_EQ(overLamp.lit, c.red);
     EXPECT_EQ(okLamp.lit, !c.red);
 }
 
-const auto none = std::nullopt;
+INSTANTIATE_TEST_SUITE_P(EndToEnd, ClickTable, ::testing::ValuesIn(clickTable()),
+                         [](const ::testing::TestParamInfo<ClickCase>& row) {
+                             return "line" + std::to_string(row.param.line);
+                         });
 
-INSTANTIATE_TEST_SUITE_P(
-    EndToEnd, ClickTable,
-    ::testing::Values(
-        ClickCase{"1", "3.3", "8", "77.5757575757576", false},
-        ClickCase{"3.3", "3.3", "8", "256", false},  // full scale is in range
-        ClickCase{"9", "9", "10", "1024", false}, ClickCase{"24", "24", "16", "65536", false},
-        ClickCase{"3.31", "3.3", "8", "256.775757575758", true},
-        // the code is 256.00000000000006: above L although only 15 digits are shown
-        ClickCase{"3.3000000000000003", "3.3", "8", "256", true},
-        ClickCase{"5", "3.3", "8", "387.878787878788", true},
-        ClickCase{"4.999", "5", "10", "1023.7952", false},
-        ClickCase{"24.0001", "24", "16", "65536.2730666667", true},
-        ClickCase{"3,3", "3.3", "8", "256", false},  // the decimal comma reads as a point
-        ClickCase{"-1", "5", "8", "-51.2", false}, ClickCase{"0", "5", "8", "0", false},
-        ClickCase{"", "5", "8", "0", false}, ClickCase{"abc", "5", "8", "0", false},
-        ClickCase{"1", "5", none, "0.2", false},  // no bit depth: L = 1
-        ClickCase{"6", "5", none, "1.2", true},
-        ClickCase{"1", none, "8", nullptr, false},  // no maximum signal: CodeMath fails
-        ClickCase{"2.5", "5", "10", "512", false},
-        ClickCase{"0.1", "3.3", "8", "7.75757575757576", false},
-        ClickCase{"1", "24", "16", "2730.66666666667", false},
-        ClickCase{"1.5.3", "5", "4", "4.8", false}, ClickCase{"1e1", "5", "8", "512", true}));
+// What the table's own markers mean, and that a damaged row stops the reading.
+TEST(ClickTableFile, ReadsQuotesAndMarkers) {
+    std::istringstream in(
+        "# remark\n"
+        "\n"
+        "\"\"\t5\tnone\tkeeps\tred\r\n"
+        "\"none\"\t\"none\"\t8\t\"keeps\"\tgreen\n");
+    const std::vector<ClickCase> cases = testing::parseClickCases(in, "table");
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(cases[0].voltage, "");
+    EXPECT_EQ(cases[0].range, "5");
+    EXPECT_EQ(cases[0].bits, std::nullopt);
+    EXPECT_EQ(cases[0].shown, std::nullopt);
+    EXPECT_TRUE(cases[0].red);
+    EXPECT_EQ(cases[0].line, 3);
+    EXPECT_EQ(cases[1].voltage, "none");
+    EXPECT_EQ(cases[1].range, "none");
+    EXPECT_EQ(cases[1].shown, "keeps");
+    EXPECT_FALSE(cases[1].red);
+    EXPECT_EQ(cases[1].line, 4);
+}
+
+TEST(ClickTableFile, RejectsADamagedTable) {
+    for (const char* table : {
+             "",                                       // no rows at all
+             "# only a remark\n",                      // remarks are no rows
+             "1\t5\t8\t0.2\n",                         // a column short
+             "1\t5\t8\t0.2\tgreen\tred\n",             // a column over
+             "1\t5\t8\t0.2\tGREEN\n",                  // not a lamp
+             "\t5\t8\t0\tgreen\n",                     // an empty voltage must be quoted
+             "1 5 8 0.2 green\n",                      // spaces are no separators
+             "\"1\t5\t8\t0.2\tgreen\n",                // unterminated quote
+             "1\t5\t8\t0.2\tgreen\n1\t5\t8\tgreen\n",  // one good row does not save a bad one
+         }) {
+        std::istringstream in(table);
+        EXPECT_THROW(testing::parseClickCases(in, "table"), std::runtime_error)
+            << "[" << table << "]";
+    }
+}
 
 TEST_F(ClickChain, LampsStayDarkUntilTheFirstClickAndChangeOnlyWhenTheOutcomeDoes) {
     EXPECT_FALSE(overLamp.lit);

@@ -27,8 +27,6 @@ std::string failureWord(const adc::FloatingPointFailure& failure) {
             return "overflow";
         case adc::FloatingPointFailure::InvalidOperation:
             return "invalid";
-        case adc::FloatingPointFailure::DivisionByZero:
-            return "division-by-zero";
     }
     return "failure";
 }

@@ -7,13 +7,15 @@ the model rounds every intermediate exactly as that hardware would: values are
 kept as (mantissa, exponent) integer pairs and rounded to nearest, ties to
 even, at each step.
 
-Usage: conversion_reference.py PROBE [--count N] [--seed S]
+Usage: conversion_reference.py PROBE [--count N] [--seed S] [--golden FILE]
 """
 
 import argparse
 import functools
 import math
+import os
 import random
+import re
 import struct
 import subprocess
 import sys
@@ -304,61 +306,126 @@ def format_real(h):
 
 
 # ---------------------------------------------------------------------------
-# Known cases; they also run against the probe.
+# Known cases, from golden_conversions.txt (which the C++ tests read too); they
+# also run against the probe.
 
-KNOWN_INT = [
-    (b'', 0), (b'abc', 0), (b' 5', 0), (b'--5', 0), (b'+-5', 0),
-    (b'12abc', 12), (b'+12', 12), (b'-12', -12), (b'4294967297', 1),
-    (b'2147483648', -2147483648), (b'-2147483648', -2147483648),
-    (b'2147483647', 2147483647), (b'-', 0), (b'+', 0),
-]
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      'golden_conversions.txt')
 
-KNOWN_REAL = [
-    (b'3.3', 3.3), (b'0.3', 0.30000000000000004), (b'19.2', 19.2),
-    (b'0.1', 0.1), (b'0.6', 0.6000000000000001),
-    (b'0.7', 0.7000000000000001), (b'1.65', 1.6500000000000001),
-    (b'.5', 0.5), (b'-2.5', -2.5), (b'+5', 5.0), (b'1,5', 1.5),
-    (b'3,3', 3.3), (b'1,2.3', 1.2), (b'1.2,3', 1.2), (b'1.2.3', 1.2),
-    (b'5-3', 53.0), (b' 12 ', 12.0), (b'12abc3', 123.0), (b'3.3V', 3.3),
-    (b'0x10', 10.0), (b'1e-7', 1e-7), (b'1E3', 1000.0),
-    (b'1e+5', 100000.0), (b'1.5e2', 150.0), (b'2.5e-3', 0.0025),
-    (b'1e5x', 100000.0), (b'2e', 2.0), (b'1ex5', 1.0), (b'e5', 0.0),
-    (b'', 0.0), (b'1e-400', 0.0), (b'-', -0.0), (b'1e400', 'overflow'),
-    (b'9' * 400, 'overflow'), (b'0e4933', 'overflow'),
-    (b'0e-4933', 'overflow'), (b'0e4932', 0.0),
-]
+# Conversions of the file that only the C++ tests check: the probe has no
+# request for them.
+NOT_MODELLED = ('formatInt', 'asInt')
 
 MAX_DOUBLE = sys.float_info.max
 MIN_SUBNORMAL = 5e-324
 
-KNOWN_FORMAT = [
-    (512.0, '512'), (65536.0, '65536'), (19.2, '19.2'),
-    (310.3030303030303, '310.30303030303'), (0.0048828125, '0.0048828125'),
-    (0.0000001, '0.0000001'), (0.000015, '0.000015'),
-    (1e20, '100000000000000000000'), (-2.5, '-2.5'),
-    (1 / 3, '0.333333333333333'), (2 / 3, '0.666666666666667'),
-    (0.30000000000000004, '0.3'), (512.0000000000001, '512'),
-    (999999999999999.9, '1000000000000000'), (1e15, '1000000000000000'),
-    (123456789012345678.0, '123456789012346000'), (0.0, '0'),
-    (-0.0, '0'), (math.inf, 'invalid'), (-math.inf, 'invalid'),
-    (math.nan, 'invalid'),
-]
+
+def golden_fields(line):
+    """(text, quoted) pairs of one line, the same way the C++ test splits it:
+    at blanks, a quoted field running to the next quote, a '#' that starts a
+    field starting the remark."""
+    fields = []
+    i = 0
+    while i < len(line):
+        if line[i] in ' \t':
+            i += 1
+        elif line[i] == '#':
+            break
+        elif line[i] == '"':
+            close = line.find('"', i + 1)
+            if close < 0:
+                raise ValueError('a quote left open')
+            fields.append((line[i + 1:close], True))
+            i = close + 1
+        else:
+            end = i
+            while end < len(line) and line[end] not in ' \t':
+                end += 1
+            fields.append((line[i:end], False))
+            i = end
+    return fields
 
 
-def expected_real(v):
-    return v if v == 'overflow' else double_to_bits(v)
+def golden_text(field):
+    text, quoted = field
+    if not quoted:
+        raise ValueError('a text must be quoted')
+    return text.encode('latin-1')
 
 
-def self_check():
-    for text, want in KNOWN_INT:
+def golden_int(field):
+    text, quoted = field
+    if quoted or not re.fullmatch(r'-?[0-9]+', text):
+        raise ValueError('not an integer: ' + text)
+    return int(text)
+
+
+# Reals as written in the file: what this reader and the C++ test's both take
+# for the same real.
+REAL_WRITTEN = re.compile(
+    r'-?(inf|nan|([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?)')
+
+
+def golden_real_bits(field):
+    """The 16 hex digits of a real written as a decimal, inf, -inf, nan or
+    bits:<16 hex digits>."""
+    text, quoted = field
+    if not quoted and re.fullmatch(r'bits:[0-9a-fA-F]{16}', text):
+        return text[len('bits:'):].lower()
+    if quoted or not REAL_WRITTEN.fullmatch(text):
+        raise ValueError('not a real: ' + text)
+    return double_to_bits(float(text))
+
+
+def golden_outcome(field, read):
+    """A failure word as it stands, else the field read as a value."""
+    text, quoted = field
+    if not quoted and text in ('overflow', 'invalid'):
+        return text
+    return read(field)
+
+
+def load_golden(path):
+    """The cases of the file that the probe can answer: parseInt (input
+    bytes, integer), parseReal (input bytes, bits or failure) and formatReal
+    (bits, text or failure)."""
+    known_int, known_real, known_format = [], [], []
+    with open(path, encoding='latin-1') as f:
+        for number, line in enumerate(f, 1):
+            try:
+                fields = golden_fields(line.rstrip('\r\n'))
+                if not fields:
+                    continue
+                if len(fields) != 3 or fields[0][1]:
+                    raise ValueError('want: conversion input expected')
+                conversion, given, want = fields
+                if conversion[0] == 'parseInt':
+                    known_int.append((golden_text(given), golden_int(want)))
+                elif conversion[0] == 'parseReal':
+                    known_real.append((golden_text(given),
+                                       golden_outcome(want, golden_real_bits)))
+                elif conversion[0] == 'formatReal':
+                    known_format.append((golden_real_bits(given),
+                                         golden_outcome(want, golden_text)))
+                elif conversion[0] not in NOT_MODELLED:
+                    raise ValueError('no conversion ' + conversion[0])
+            except ValueError as error:
+                raise SystemExit('%s:%d: %s' % (path, number, error))
+    return known_int, known_real, known_format
+
+
+def self_check(golden):
+    known_int, known_real, known_format = golden
+    for text, want in known_int:
         got = parse_int(text)
         assert got == want, ('parseInt', text, want, got)
-    for text, want in KNOWN_REAL:
+    for text, want in known_real:
         got = parse_real(text)
-        assert got == expected_real(want), ('parseReal', text, want, got)
-    for v, want in KNOWN_FORMAT:
-        got = format_real(double_to_bits(v))
-        assert got == want, ('formatReal', v, want, got)
+        assert got == want, ('parseReal', text, want, got)
+    for h, want in known_format:
+        got = format_real(h)
+        want = want if want == 'invalid' else want.decode('latin-1')
+        assert got == want, ('formatReal', bits_to_double(h), want, got)
     # The extremes: only the shape and the leading digits are fixed.
     top = format_real(double_to_bits(MAX_DOUBLE))
     assert len(top) == 309 and top.startswith('1797693134862'), top
@@ -564,7 +631,7 @@ def rand_int_text(rng):
 # ---------------------------------------------------------------------------
 # Driver.
 
-def build_cases(count, seed):
+def build_cases(count, seed, golden):
     """List of (probe line, readable input, expected answer)."""
     rng = random.Random(seed)
     cases = []
@@ -579,16 +646,15 @@ def build_cases(count, seed):
         v = bits_to_double(h)
         cases.append(('F ' + h, repr(v), format_real(h)))
 
-    for text, _ in KNOWN_INT:
+    known_int, known_real, known_format = golden
+    for text, _ in known_int:
         int_case(text)
-    for text, _ in KNOWN_REAL:
+    for text, _ in known_real:
         real_case(text)
-    for v, _ in KNOWN_FORMAT:
-        format_case(double_to_bits(v))
+    for h, _ in known_format:
+        format_case(h)
     format_case(double_to_bits(MAX_DOUBLE))
     format_case(double_to_bits(MIN_SUBNORMAL))
-    format_case('7ff0000000000001')  # signalling NaN pattern
-    format_case('fff8000000000000')
 
     for _ in range(count):
         real_case(rand_real_text(rng))
@@ -608,10 +674,13 @@ def main():
     ap.add_argument('--count', type=int, default=120000,
                     help='random cases of each conversion')
     ap.add_argument('--seed', type=int, default=20261215)
+    ap.add_argument('--golden', default=GOLDEN,
+                    help='the golden cases (default: the file beside this one)')
     args = ap.parse_args()
 
-    self_check()
-    cases = build_cases(args.count, args.seed)
+    golden = load_golden(args.golden)
+    self_check(golden)
+    cases = build_cases(args.count, args.seed, golden)
     stdin = ''.join(line + '\n' for line, _, _ in cases).encode('ascii')
     proc = subprocess.run(args.probe, input=stdin, capture_output=True,
                           timeout=600)

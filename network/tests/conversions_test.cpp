@@ -2,133 +2,307 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "network/extended_precision.h"
 #include "network/floating_point_failure.h"
+#include "network/tests/values.h"
 
 namespace adc {
 namespace {
+
+using testing::intValue;
+using testing::nothingValue;
+using testing::realValue;
+using testing::textValue;
 
 std::uint64_t bitsOf(double x) {
     return std::bit_cast<std::uint64_t>(x);
 }
 
-// --- text to integer --------------------------------------------------------------------
+// --- golden cases ---------------------------------------------------------------------------
+// The cases with one input and one outcome live in golden_conversions.txt, which the exact
+// reference conversion_reference.py reads too. See the file's head for how a line is written.
 
-TEST(ParseInt, ReadsAnOptionalSignThenDigitsWrappingIn32Bits) {
-    struct Case {
-        const char* text;
-        std::int32_t expected;
-    };
-    const Case cases[] = {
-        {"", 0},
-        {"abc", 0},
-        {" 5", 0},  // a blank is not skipped
-        {"--5", 0},
-        {"+-5", 0},
-        {"12abc", 12},
-        {"+12", 12},
-        {"-12", -12},
-        {"4294967297", 1},  // wraps silently
-        {"2147483648", std::numeric_limits<std::int32_t>::min()},
-        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
-        {"007", 7},
-        {"-", 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(parseInt(c.text), c.expected) << "text: [" << c.text << "]";
+#ifndef ADC_GOLDEN_CONVERSIONS
+#error "ADC_GOLDEN_CONVERSIONS must name golden_conversions.txt (see CMakeLists.txt)"
+#endif
+
+constexpr const char* kGoldenFile = ADC_GOLDEN_CONVERSIONS;
+
+using FailureKind = FloatingPointFailure::Kind;
+
+// One line of the file: its input, and either the value it must give or the failure it must
+// raise.
+template <class In, class Out>
+struct Golden {
+    int line = 0;
+    std::string written;  // the input as the file writes it
+    In input{};
+    Out expected{};
+    std::optional<FailureKind> failure;
+};
+
+template <class In, class Out>
+void PrintTo(const Golden<In, Out>& c, std::ostream* os) {
+    *os << "line " << c.line << ": " << c.written;
+}
+
+struct GoldenFile {
+    std::vector<Golden<std::string, std::int32_t>> parseInt;
+    std::vector<Golden<std::int32_t, std::string>> formatInt;
+    std::vector<Golden<std::string, double>> parseReal;
+    std::vector<Golden<double, std::string>> formatReal;
+    std::vector<Golden<double, std::int32_t>> asInt;  // of a real
+    std::vector<std::string> problems;                // the file, or lines, that did not read
+};
+
+struct Field {
+    std::string text;
+    bool quoted = false;
+};
+
+// Splits a line at blanks; a quoted field runs to the next quote, and a '#' that starts a field
+// starts the remark. False for a quote left open.
+bool splitFields(const std::string& line, std::vector<Field>& fields) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+        } else if (line[i] == '#') {
+            break;
+        } else if (line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) {
+                return false;
+            }
+            fields.push_back({line.substr(i + 1, close - i - 1), true});
+            i = close + 1;
+        } else {
+            const std::size_t end = std::min(line.find_first_of(" \t", i), line.size());
+            fields.push_back({line.substr(i, end - i), false});
+            i = end;
+        }
+    }
+    return true;
+}
+
+bool readField(const Field& field, std::string& out) {
+    out = field.text;
+    return field.quoted;
+}
+
+bool readField(const Field& field, std::int32_t& out) {
+    const char* end = field.text.data() + field.text.size();
+    const auto [stop, error] = std::from_chars(field.text.data(), end, out);
+    return !field.quoted && error == std::errc{} && stop == end;
+}
+
+// A decimal that reads back as exactly one real, inf, -inf, nan, or bits:<16 hex digits>.
+// Read by the library, independently of the parseReal under test.
+bool readField(const Field& field, double& out) {
+    if (field.quoted) {
+        return false;
+    }
+    constexpr std::string_view kBits = "bits:";
+    std::string_view text = field.text;
+    std::uint64_t bits = 0;
+    if (text.starts_with(kBits)) {
+        text.remove_prefix(kBits.size());
+        const auto [stop, error] =
+            std::from_chars(text.data(), text.data() + text.size(), bits, 16);
+        out = std::bit_cast<double>(bits);
+        return text.size() == 16 && error == std::errc{} && stop == text.data() + text.size();
+    }
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc{} && stop == text.data() + text.size();
+}
+
+std::optional<FailureKind> failureNamed(const Field& field) {
+    if (!field.quoted && field.text == "overflow") {
+        return FloatingPointFailure::Overflow;
+    }
+    if (!field.quoted && field.text == "invalid") {
+        return FloatingPointFailure::InvalidOperation;
+    }
+    return std::nullopt;
+}
+
+template <class In, class Out>
+bool addCase(std::vector<Golden<In, Out>>& cases, const std::vector<Field>& fields, int line) {
+    if (fields.size() != 3) {
+        return false;
+    }
+    Golden<In, Out> c;
+    c.line = line;
+    c.written = fields[1].quoted ? '"' + fields[1].text + '"' : fields[1].text;
+    c.failure = failureNamed(fields[2]);
+    if (!readField(fields[1], c.input) || (!c.failure && !readField(fields[2], c.expected))) {
+        return false;
+    }
+    cases.push_back(std::move(c));
+    return true;
+}
+
+bool addCase(GoldenFile& file, const std::vector<Field>& fields, int line) {
+    if (fields[0].quoted) {
+        return false;
+    }
+    const std::string& conversion = fields[0].text;
+    if (conversion == "parseInt") {
+        return addCase(file.parseInt, fields, line);
+    }
+    if (conversion == "formatInt") {
+        return addCase(file.formatInt, fields, line);
+    }
+    if (conversion == "parseReal") {
+        return addCase(file.parseReal, fields, line);
+    }
+    if (conversion == "formatReal") {
+        return addCase(file.formatReal, fields, line);
+    }
+    if (conversion == "asInt") {
+        return addCase(file.asInt, fields, line);
+    }
+    return false;
+}
+
+GoldenFile loadGoldenFile(const char* path) {
+    GoldenFile file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        file.problems.push_back(std::string("cannot open ") + path);
+        return file;
+    }
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        if (!text.empty() && text.back() == '\r') {  // a checkout with Windows line ends
+            text.pop_back();
+        }
+        std::vector<Field> fields;
+        const bool split = splitFields(text, fields);
+        if (split && fields.empty()) {
+            continue;
+        }
+        if (!split || !addCase(file, fields, line)) {
+            file.problems.push_back(std::string(path) + ":" + std::to_string(line) + ": " + text);
+        }
+    }
+    return file;
+}
+
+// Read once, when the test cases are listed.
+const GoldenFile& golden() {
+    static const GoldenFile file = loadGoldenFile(kGoldenFile);
+    return file;
+}
+
+// "line42_1e_7": the line keeps names unique, the input keeps them readable.
+struct NameByLine {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        constexpr std::size_t kShownInput = 24;
+        std::string name = "line" + std::to_string(info.param.line) + "_";
+        for (const char c : info.param.written) {
+            if (name.size() == kShownInput) {
+                break;
+            }
+            const bool alphanumeric =
+                (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (alphanumeric) {
+                name += c;
+            } else if (c != '"') {
+                name += '_';
+            }
+        }
+        return name;
+    }
+};
+
+// The outcome of `convert` on the case's input: the very bits of a real, the exact integer or
+// text, or the failure of the named kind.
+template <class In, class Out, class Convert>
+void expectGolden(const Golden<In, Out>& c, Convert convert) {
+    const ::testing::ScopedTrace at(kGoldenFile, c.line, c.written);
+    if (c.failure) {
+        try {
+            (void)convert(c.input);
+            ADD_FAILURE() << "no failure";
+        } catch (const FloatingPointFailure& failure) {
+            EXPECT_EQ(failure.kind(), *c.failure) << failure.what();
+        }
+        return;
+    }
+    const Out got = convert(c.input);
+    if constexpr (std::is_same_v<Out, double>) {
+        EXPECT_EQ(bitsOf(got), bitsOf(c.expected)) << "gave " << ::testing::PrintToString(got);
+    } else {
+        EXPECT_EQ(got, c.expected);
     }
 }
 
-TEST(FormatInt, WritesPlainDecimal) {
-    EXPECT_EQ(formatInt(0), "0");
-    EXPECT_EQ(formatInt(-45), "-45");
-    EXPECT_EQ(formatInt(2147483647), "2147483647");
-    EXPECT_EQ(formatInt(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+TEST(GoldenConversions, FileReadsWholly) {
+    const GoldenFile& file = golden();
+    for (const std::string& problem : file.problems) {
+        ADD_FAILURE() << "unreadable golden case: " << problem;
+    }
+    // A wrong path or a renamed conversion would otherwise leave a table silently empty.
+    EXPECT_FALSE(file.parseInt.empty() || file.formatInt.empty() || file.parseReal.empty() ||
+                 file.formatReal.empty() || file.asInt.empty());
 }
+
+// --- text to integer --------------------------------------------------------------------
+
+class ParseIntTable : public ::testing::TestWithParam<Golden<std::string, std::int32_t>> {};
+
+TEST_P(ParseIntTable, ReadsAnOptionalSignThenDigitsWrappingIn32Bits) {
+    expectGolden(GetParam(), [](const std::string& text) { return parseInt(text); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, ParseIntTable, ::testing::ValuesIn(golden().parseInt),
+                         NameByLine{});
+
+class FormatIntTable : public ::testing::TestWithParam<Golden<std::int32_t, std::string>> {};
+
+TEST_P(FormatIntTable, WritesPlainDecimal) {
+    expectGolden(GetParam(), [](std::int32_t n) { return formatInt(n); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, FormatIntTable, ::testing::ValuesIn(golden().formatInt),
+                         NameByLine{});
 
 // --- text to real -----------------------------------------------------------------------
 
-struct RealCase {
-    const char* text;
-    double expected;
-};
+class ParseRealTable : public ::testing::TestWithParam<Golden<std::string, double>> {};
 
-void PrintTo(const RealCase& c, std::ostream* os) {
-    *os << "[" << c.text << "]";
+TEST_P(ParseRealTable, GivesExactlyTheseBitsOrOverflows) {
+    expectGolden(GetParam(), [](const std::string& text) { return parseReal(text); });
 }
 
-class ParseRealTable : public ::testing::TestWithParam<RealCase> {};
-
-TEST_P(ParseRealTable, GivesExactlyTheseBits) {
-    EXPECT_EQ(bitsOf(parseReal(GetParam().text)), bitsOf(GetParam().expected))
-        << "text: [" << GetParam().text << "] gave " << parseReal(GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ParseRealTable,
-    ::testing::Values(
-        RealCase{"3.3", 3.3}, RealCase{"19.2", 19.2}, RealCase{"0.1", 0.1},  // nearest reals
-        // 3 x (0.1 rounded to extended) lies halfway between two reals and goes to the even one
-        RealCase{"0.3", 0.30000000000000004}, RealCase{"0.6", 0.6000000000000001},
-        RealCase{"0.7", 0.7000000000000001}, RealCase{"1.65", 1.6500000000000001},
-        RealCase{".5", 0.5}, RealCase{"-2.5", -2.5}, RealCase{"+5", 5.0},
-        RealCase{"1.2.3", 1.2},  // second point ends the scan
-        RealCase{"5-3", 53.0}, RealCase{" 12 ", 12.0}, RealCase{"12abc3", 123.0},
-        RealCase{"3.3V", 3.3}, RealCase{"0x10", 10.0}, RealCase{"1e-7", 1e-7},
-        RealCase{"1E3", 1000.0}, RealCase{"1e+5", 100000.0}, RealCase{"1.5e2", 150.0},
-        RealCase{"2.5e-3", 0.0025}, RealCase{"1e5x", 100000.0},  // the exponent ends at the x
-        RealCase{"2e", 2.0}, RealCase{"1ex5", 1.0},              // no exponent digits: 10^0
-        RealCase{"e5", 0.0}, RealCase{"", 0.0}, RealCase{"1e-400", 0.0},  // underflow is silent
-        RealCase{"4.9406564584124654e-324", 4.9406564584124654e-324},     // smallest denormal
-        RealCase{"1.7976931348623157e308", 1.7976931348623157e308},       // largest real
-        RealCase{"3.3000000000000003", 3.3000000000000003}));
-
-// The comma is the decimal separator of the Russian window, so it reads exactly as a point.
-INSTANTIATE_TEST_SUITE_P(DecimalComma, ParseRealTable,
-                         ::testing::Values(RealCase{"1,5", 1.5}, RealCase{"3,3", 3.3},
-                                           RealCase{",5", 0.5}, RealCase{"1,2.3", 1.2},
-                                           RealCase{"1.2,3", 1.2}, RealCase{"1,2,3", 1.2},
-                                           RealCase{"-0,3", -0.30000000000000004},
-                                           RealCase{"2,5e2", 250.0}));
+INSTANTIATE_TEST_SUITE_P(Golden, ParseRealTable, ::testing::ValuesIn(golden().parseReal),
+                         NameByLine{});
 
 TEST(ParseReal, MinusAloneIsNegativeZero) {
     const double x = parseReal("-");
     EXPECT_EQ(x, 0.0);
     EXPECT_TRUE(std::signbit(x));
     EXPECT_EQ(formatReal(x), "0");
-}
-
-TEST(ParseReal, OverflowIsAFailureNotAnInfinity) {
-    const char* overflowing[] = {
-        "1e400",
-        "-1e400",
-        "1.8e308",
-        "0e4933",   // 10^4933 overflows the extended format before r is looked at
-        "0e-4933",  // ... whatever the sign
-        "1e-2147483648",
-        "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-        "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-        "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-        "0000000000000000000000000000000000000000000000000000000000000000000000000000000"};
-    for (const char* text : overflowing) {
-        try {
-            (void)parseReal(text);
-            ADD_FAILURE() << "no failure for [" << text << "]";
-        } catch (const FloatingPointFailure& failure) {
-            EXPECT_EQ(failure.kind(), FloatingPointFailure::Overflow) << text;
-        }
-    }
-    EXPECT_EQ(parseReal("0e4932"), 0.0);  // the largest power of ten the format holds
-    EXPECT_EQ(parseReal("1e-4932"), 0.0);
 }
 
 TEST(ParseReal, TakesLongTextsInOnePass) {
@@ -139,36 +313,14 @@ TEST(ParseReal, TakesLongTextsInOnePass) {
 
 // --- real to text -----------------------------------------------------------------------
 
-struct TextCase {
-    double value;
-    const char* expected;
-};
+class FormatRealTable : public ::testing::TestWithParam<Golden<double, std::string>> {};
 
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.expected;
+TEST_P(FormatRealTable, WritesExactlyThisTextOrRefuses) {
+    expectGolden(GetParam(), [](double x) { return formatReal(x); });
 }
 
-class FormatRealTable : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(FormatRealTable, WritesExactlyThisText) {
-    EXPECT_EQ(formatReal(GetParam().value), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormatRealTable,
-    ::testing::Values(TextCase{512, "512"}, TextCase{65536, "65536"}, TextCase{19.2, "19.2"},
-                      TextCase{310.3030303030303, "310.30303030303"},
-                      TextCase{0.0048828125, "0.0048828125"}, TextCase{0.0000001, "0.0000001"},
-                      TextCase{0.000015, "0.000015"}, TextCase{1e20, "100000000000000000000"},
-                      TextCase{-2.5, "-2.5"}, TextCase{1.0 / 3, "0.333333333333333"},
-                      TextCase{2.0 / 3, "0.666666666666667"}, TextCase{0.30000000000000004, "0.3"},
-                      TextCase{512.0000000000001, "512"},
-                      TextCase{999999999999999.9, "1000000000000000"},
-                      TextCase{1e15, "1000000000000000"},
-                      TextCase{123456789012345678.0, "123456789012346000"}, TextCase{0.0, "0"},
-                      TextCase{-0.0, "0"}, TextCase{77.57575757575758, "77.5757575757576"},
-                      TextCase{256.00000000000006, "256"}, TextCase{-51.2, "-51.2"},
-                      TextCase{5e12, "5000000000000"}, TextCase{1e13, "10000000000000"}));
+INSTANTIATE_TEST_SUITE_P(Golden, FormatRealTable, ::testing::ValuesIn(golden().formatReal),
+                         NameByLine{});
 
 TEST(FormatReal, WritesExtremeMagnitudesInFull) {
     const std::string largest = formatReal(DBL_MAX);
@@ -180,14 +332,6 @@ TEST(FormatReal, WritesExtremeMagnitudesInFull) {
     EXPECT_EQ(formatReal(std::numeric_limits<double>::denorm_min()),
               "0." + std::string(323, '0') + "494065645841247");
     EXPECT_EQ(formatReal(-DBL_MAX), "-" + largest);
-}
-
-TEST(FormatReal, RefusesInfinityAndNaNInsteadOfLooping) {
-    for (double x :
-         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-          std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_THROW((void)formatReal(x), FloatingPointFailure);
-    }
 }
 
 // --- the floating-point mode the process inherited does not matter ------------------------
@@ -233,68 +377,27 @@ TEST(ExtendedPrecision, KeepsTheCallersPendingFlagsAndAddsNone) {
 
 // --- conversions between kinds ------------------------------------------------------------
 
-TData real(double x) {
-    TData v;
-    makeReal(v, x);
-    return v;
+class AsIntTable : public ::testing::TestWithParam<Golden<double, std::int32_t>> {};
+
+TEST_P(AsIntTable, RoundsRealsToNearestEvenAndKeepsTheLow32BitsOrIsInvalid) {
+    expectGolden(GetParam(), [](double x) { return asInt(realValue(x)); });
 }
 
-TData text(const char* s) {
-    TData v;
-    makeText(v, s);
-    return v;
-}
+INSTANTIATE_TEST_SUITE_P(Golden, AsIntTable, ::testing::ValuesIn(golden().asInt), NameByLine{});
 
-TData integer(std::int32_t n) {
-    TData v;
-    makeInt(v, n);
-    return v;
-}
+TEST(AsRealAsIntAndAsText, FollowTheKind) {
+    EXPECT_EQ(asReal(intValue(-45)), -45.0);
+    EXPECT_EQ(asReal(textValue("1,5")), 1.5);
+    EXPECT_EQ(asReal(realValue(19.2)), 19.2);
+    EXPECT_EQ(asInt(textValue("12abc")), 12);
+    EXPECT_EQ(asInt(intValue(-7)), -7);
+    EXPECT_EQ(asText(intValue(-45)), "-45");
+    EXPECT_EQ(asText(realValue(19.2)), "19.2");
+    EXPECT_EQ(asText(textValue("abc")), "abc");
 
-TEST(AsInt, RoundsRealsToNearestEvenAndKeepsTheLow32Bits) {
-    const std::pair<double, std::int32_t> cases[] = {
-        {2.5, 2},
-        {3.5, 4},
-        {-2.5, -2},
-        {-0.5, 0},
-        {0.49999999999999994, 0},
-        {2.5000000000000004, 3},
-        {3e9, -1294967296},
-        {-0x1p63, 0},
-        {0x1p62, 0},
-    };
-    for (const auto& [x, expected] : cases) {
-        EXPECT_EQ(asInt(real(x)), expected) << x;
-    }
-    EXPECT_EQ(asInt(text("12abc")), 12);
-    EXPECT_EQ(asInt(integer(-7)), -7);
-    EXPECT_EQ(asInt(TData{}), 0);
-}
-
-TEST(AsInt, RealOutsideInt64IsInvalid) {
-    for (double x : {0x1p63, -0x1p63 - 2048.0, 1e300}) {
-        try {
-            (void)asInt(real(x));
-            ADD_FAILURE() << x;
-        } catch (const FloatingPointFailure& failure) {
-            EXPECT_EQ(failure.kind(), FloatingPointFailure::InvalidOperation);
-        }
-    }
-}
-
-TEST(AsRealAndAsText, FollowTheKind) {
-    EXPECT_EQ(asReal(integer(-45)), -45.0);
-    EXPECT_EQ(asReal(text("1,5")), 1.5);
-    EXPECT_EQ(asReal(real(19.2)), 19.2);
-    EXPECT_EQ(asText(integer(-45)), "-45");
-    EXPECT_EQ(asText(real(19.2)), "19.2");
-    EXPECT_EQ(asText(text("abc")), "abc");
-
-    TData nothing;
-    nothing.kind = KindNothing;
-    TData followUp = integer(5);
+    TData followUp = intValue(5);
     followUp.kind |= FollowUpFlag;  // a code with the flag reads as null
-    for (const TData& v : {TData{}, nothing, followUp}) {
+    for (const TData& v : {TData{}, nothingValue(), followUp}) {
         EXPECT_EQ(asReal(v), 0.0);
         EXPECT_EQ(asInt(v), 0);
         EXPECT_EQ(asText(v), "");

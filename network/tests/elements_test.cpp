@@ -10,13 +10,18 @@
 #include "network/if_else.h"
 #include "network/math.h"
 #include "network/tests/live_dispatch.h"
+#include "network/tests/values.h"
 
 namespace adc {
 namespace {
 
 using testing::Call;
+using testing::intValue;
 using testing::LiveDispatch;
+using testing::nothingValue;
+using testing::realValue;
 using testing::Recorder;
+using testing::textValue;
 
 // Operands as a getter answers them, one per Math operand slot.
 struct Operand {
@@ -28,9 +33,7 @@ struct Operand {
 };
 
 Operand realOperand(double x) {
-    Operand o;
-    makeReal(o.value, x);
-    return o;
+    return Operand{realValue(x)};
 }
 
 struct MathCase {
@@ -129,8 +132,7 @@ TEST(MathDefaults, UnconnectedOperandsUseDefaultsThenTheIncomingValue) {
     std::vector<Call> log;
     Recorder result{"result", &log};
     math.resultOut = result.link();
-    TData incoming;
-    makeText(incoming, "10");
+    TData incoming = textValue("10");
     math.compute(incoming);  // A = 2 from its default, B takes the incoming 10
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].value.kind, KindInt);
@@ -143,22 +145,6 @@ TEST(MathDefaults, UnconnectedOperandsUseDefaultsThenTheIncomingValue) {
 }
 
 // --- If_else ----------------------------------------------------------------------------------
-
-TData intValue(std::int32_t n) {
-    TData v;
-    makeInt(v, n);
-    return v;
-}
-TData realValue(double x) {
-    TData v;
-    makeReal(v, x);
-    return v;
-}
-TData textValue(const char* s) {
-    TData v;
-    makeText(v, s);
-    return v;
-}
 
 struct CompareCase {
     Comparison comparison;
@@ -221,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{C::Less, textValue("z"), textValue("\xC0"), true},  // bytes are unsigned
         CompareCase{C::Equal, textValue("12"), intValue(12), true},
         // any other kind of A: never holds
-        CompareCase{C::Equal, TData{KindNothing, 0, {}, 0.0, nullptr, nullptr}, TData{}, false}));
+        CompareCase{C::Equal, nothingValue(), TData{}, false}));
 
 TEST_F(LiveDispatch, IfElseDefaultsServeUnconnectedOperands) {
     std::vector<Call> log;

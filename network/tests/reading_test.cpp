@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "network/tests/live_dispatch.h"
+#include "network/tests/values.h"
 
 namespace adc {
 namespace {
 
 using testing::Call;
+using testing::intValue;
 using testing::LiveDispatch;
+using testing::nothingValue;
+using testing::realValue;
 using testing::Recorder;
+using testing::textValue;
 
 // A getter that answers with a fixed value.
 struct Getter {
@@ -25,35 +30,17 @@ struct Getter {
     DataLink link() { return makeLink(0, &Getter::get, this); }
 };
 
-TData text(const char* s) {
-    TData v;
-    makeText(v, s);
-    return v;
-}
-
-TData real(double x) {
-    TData v;
-    makeReal(v, x);
-    return v;
-}
-
-TData nothing() {
-    TData v;
-    v.kind = KindNothing;
-    return v;
-}
-
 using ReadingTest = LiveDispatch;
 
 TEST_F(ReadingTest, FetchRealTakesTheIncomingValueOnlyOnce) {
-    TData incoming = text("2.5");
+    TData incoming = textValue("2.5");
     EXPECT_EQ(fetchReal(incoming, DataLink{}, 0.0), 2.5);
     EXPECT_EQ(incoming.kind, KindNull);
     EXPECT_EQ(fetchReal(incoming, DataLink{}, 0.0), 0.0);  // the second operand finds null
 }
 
 TEST_F(ReadingTest, FetchRealPrefersANonZeroFallbackToTheIncomingValue) {
-    TData incoming = text("2.5");
+    TData incoming = textValue("2.5");
     EXPECT_EQ(fetchReal(incoming, DataLink{}, 2.0), 2.0);
     EXPECT_EQ(incoming.kind, KindStr);                      // untouched
     EXPECT_EQ(fetchReal(incoming, DataLink{}, -0.0), 2.5);  // -0.0 counts as no fallback
@@ -61,19 +48,19 @@ TEST_F(ReadingTest, FetchRealPrefersANonZeroFallbackToTheIncomingValue) {
 
 TEST_F(ReadingTest, ConnectedLinkWinsUnlessItAnswersNothing) {
     Getter null;
-    TData incoming = text("9");
+    TData incoming = textValue("9");
     EXPECT_EQ(fetchReal(incoming, null.link(), 2.0), 0.0);  // null answer: 0, not the fallback
     EXPECT_EQ(incoming.kind, KindStr);
 
-    Getter empty{nothing()};
+    Getter empty{nothingValue()};
     EXPECT_EQ(fetchReal(incoming, empty.link(), 2.0), 2.0);
     EXPECT_EQ(fetchReal(incoming, empty.link(), 0.0), 9.0);  // then the incoming value
     EXPECT_EQ(incoming.kind, KindNull);
 }
 
 TEST_F(ReadingTest, ConsumingMovesOntoTheQueuedValue) {
-    TData queued = real(4.0);
-    TData incoming = text("1");
+    TData queued = realValue(4.0);
+    TData incoming = textValue("1");
     incoming.nextValue = &queued;
     EXPECT_EQ(fetchReal(incoming, DataLink{}, 0.0), 1.0);
     EXPECT_EQ(fetchReal(incoming, DataLink{}, 0.0), 4.0);
@@ -83,19 +70,18 @@ TEST_F(ReadingTest, ConsumingMovesOntoTheQueuedValue) {
 TEST_F(ReadingTest, FetchTextFollowsTheSameSteps) {
     TData incoming;
     EXPECT_EQ(fetchText(incoming, DataLink{}, ""), "");
-    incoming = real(19.2);
+    incoming = realValue(19.2);
     EXPECT_EQ(fetchText(incoming, DataLink{}, "fallback"), "fallback");
     EXPECT_EQ(fetchText(incoming, DataLink{}, ""), "19.2");
     EXPECT_EQ(incoming.kind, KindNull);
 
-    Getter getter{text("from link")};
+    Getter getter{textValue("from link")};
     EXPECT_EQ(fetchText(incoming, getter.link(), "fallback"), "from link");
 }
 
 TEST_F(ReadingTest, FetchValueKeepsTheKind) {
-    TData fallbackZero;
-    makeInt(fallbackZero, 0);
-    TData incoming = real(3.0);
+    TData fallbackZero = intValue(0);
+    TData incoming = realValue(3.0);
     const TData fromFallback = fetchValue(incoming, DataLink{}, &fallbackZero);
     EXPECT_EQ(fromFallback.kind, KindInt);  // an integer 0 is a present fallback
     EXPECT_EQ(incoming.kind, KindReal);
@@ -107,7 +93,7 @@ TEST_F(ReadingTest, FetchValueKeepsTheKind) {
     EXPECT_EQ(taken.nextValue, nullptr);
     EXPECT_EQ(incoming.kind, KindNull);
 
-    Getter getter{text("x")};
+    Getter getter{textValue("x")};
     getter.answer.nextValue = &queued;
     const TData pulled = fetchValue(incoming, getter.link(), &fallbackZero);
     EXPECT_EQ(pulled.strVal, "x");
@@ -116,9 +102,9 @@ TEST_F(ReadingTest, FetchValueKeepsTheKind) {
 
 TEST_F(ReadingTest, FetchIntReadsOnlyTheLink) {
     EXPECT_EQ(fetchInt(DataLink{}), 0);
-    Getter empty{nothing()};
+    Getter empty{nothingValue()};
     EXPECT_EQ(fetchInt(empty.link()), 0);
-    Getter getter{text("12abc")};
+    Getter getter{textValue("12abc")};
     EXPECT_EQ(fetchInt(getter.link()), 12);
 }
 

@@ -1,12 +1,20 @@
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qsessionmanager_p.h>
+#include <QtGui/qpa/qplatformsessionmanager.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 #include "qt/backend_qt.h"
+#include "ui/cp1251.h"
 #include "ui/tests/driver.h"
 
 namespace adc::toolkit::testing {
@@ -58,7 +66,8 @@ void pressKey(Key key, bool shift) {
 }
 
 void typeOver(NativeWindow* window, const Text& text) {
-    toolkit::setFocus(window);
+    window->widget->activateWindow();
+    window->widget->setFocus(Qt::OtherFocusReason);
     QWidget* field = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
                                                             : window->widget.data();
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
@@ -80,16 +89,30 @@ void requestClose(NativeWindow* window) {
 }
 
 void forgetQuit() {
-    qt::backend().quitReceived = false;
+    core::state().quitReceived = false;
 }
 
 std::string visibleTextUtf8(NativeWindow* window) {
-    return utf8(qt::toQString(toolkit::text(window)));
+    QWidget* widget = window->widget;
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return utf8(combo->currentText());
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return utf8(edit->text());
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        return utf8(button->text());
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return utf8(label->text());
+    }
+    return utf8(widget->windowTitle());
 }
 
 Size textExtent(NativeWindow* window, const Text& text) {
     const QFontMetrics metrics(window->widget->font());
-    return {metrics.horizontalAdvance(qt::toQString(text)), metrics.height()};
+    const QString caption = QString::fromStdString(utf8FromCp1251(text));
+    return {metrics.horizontalAdvance(caption), metrics.height()};
 }
 
 Color pixel(NativeWindow* window, Point client) {
@@ -100,7 +123,12 @@ Color pixel(NativeWindow* window, Point client) {
 }
 
 Color resolve(Color color) {
-    const QColor c = qt::toQColor(color);
+    if (color.system == SystemColor::None) {
+        return color;
+    }
+    const QPalette palette = QApplication::palette();
+    const QColor c =
+        palette.color(color.system == SystemColor::ButtonFace ? QPalette::Window : QPalette::Base);
     return rgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                static_cast<std::uint8_t>(c.blue()));
 }
@@ -109,8 +137,17 @@ Rect clientArea(NativeWindow* window) {
     return {0, 0, window->widget->width(), window->widget->height()};
 }
 
-int itemsShownWhenOpen(NativeWindow* combo) {
-    return qobject_cast<QComboBox*>(combo->widget.data())->maxVisibleItems();
+std::vector<std::string> listItemsUtf8(NativeWindow* combo) {
+    const auto* box = qobject_cast<QComboBox*>(combo->widget.data());
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) {
+        items.push_back(utf8(box->itemText(i)));
+    }
+    return items;
+}
+
+int pickedItem(NativeWindow* combo) {
+    return qobject_cast<QComboBox*>(combo->widget.data())->currentIndex();
 }
 
 int caretPosition(NativeWindow* edit) {
@@ -121,8 +158,30 @@ bool selectionIsEmpty(NativeWindow* edit) {
     return !qobject_cast<QLineEdit*>(edit->widget.data())->hasSelectedText();
 }
 
-bool askEndSession(NativeWindow* window) {
-    return window->events->endSessionAllowed();
+namespace {
+
+// Stands in for the platform's session manager and notes whether the program cancelled the
+// end of the session.
+class SessionManagerStandIn final : public QPlatformSessionManager {
+  public:
+    SessionManagerStandIn() : QPlatformSessionManager(QString(), QString()) {}
+    void cancel() override { cancelled = true; }
+    bool cancelled = false;
+};
+
+}  // namespace
+
+bool askEndSession(NativeWindow*) {
+    // The query takes the platform's own road: its session manager commits the application's
+    // data, and Qt asks the program through the session manager it made at start.
+    QSessionManager* session = QGuiApplicationPrivate::instance()->session_manager;
+    auto* sessionPrivate = static_cast<QSessionManagerPrivate*>(QObjectPrivate::get(session));
+    SessionManagerStandIn standIn;
+    QPlatformSessionManager* platform =
+        std::exchange(sessionPrivate->platformSessionManager, &standIn);
+    standIn.appCommitData();
+    sessionPrivate->platformSessionManager = platform;
+    return !standIn.cancelled;
 }
 
 int fontCharacterHeight(NativeWindow* window) {

@@ -1,10 +1,12 @@
 #pragma once
 
 // Drives the real window through its window system, as a user would, for the behavioural
-// tests of the window. Each backend implements it next to its own code.
+// tests of the window. Each backend implements it next to its own code, asking the window
+// system itself: an answer never comes from the backend's own functions.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/toolkit.h"
 
@@ -35,12 +37,14 @@ Size textExtent(NativeWindow* window, const Text& text);
 Color pixel(NativeWindow* window, Point client);  // 0x00BBGGRR as shown
 Color resolve(Color color);                       // a system colour's actual value
 Rect clientArea(NativeWindow* window);
-// Opens a combo box's list and tells how many items fit in it at once.
-int itemsShownWhenOpen(NativeWindow* combo);
+// A combo box's list as the window system holds it, and the index of its picked item
+// (negative when none is).
+std::vector<std::string> listItemsUtf8(NativeWindow* combo);
+int pickedItem(NativeWindow* combo);
 int caretPosition(NativeWindow* edit);
 bool selectionIsEmpty(NativeWindow* edit);
 
-// Asks the window whether the user's session may end, as the system does at log-off.
+// Asks the window whether the user's session may end, as the system's session manager does.
 bool askEndSession(NativeWindow* window);
 // The character height in pixels of the font the window was given.
 int fontCharacterHeight(NativeWindow* window);

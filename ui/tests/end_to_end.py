@@ -24,7 +24,67 @@ RESULT = (285, 435)
 OK_LAMP = (267, 477)
 OVER_LAMP = (302, 477)
 
+# The lists' items, in order.
+RANGE_ITEMS = ("3.3", "5", "9", "12", "24")
+BITS_ITEMS = ("4", "8", "10", "12", "16")
+
+# The clicks and their outcomes, shared with the chain's and the window's tests.
+CLICK_CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "network",
+                           "tests", "click_cases.tsv")
+
 failures = []
+
+
+class ClickCase:
+    """A row of click_cases.tsv; range, bits and shown are None for "none" and "keeps"."""
+
+    def __init__(self, line, voltage, range_, bits, shown, red):
+        self.line, self.voltage, self.range, self.bits = line, voltage, range_, bits
+        self.shown, self.red = shown, red
+
+    def __str__(self):
+        return "line %d: U=[%s] Umax=%s N=%s" % (self.line, self.voltage, self.range or "none",
+                                                 self.bits or "none")
+
+
+def load_click_cases(path):
+    """Reads the table as network/tests/click_cases.cpp does; anything amiss raises ValueError
+    naming the line, and so does a table without rows."""
+    def fail(line, what):
+        raise ValueError("%s:%d: %s" % (path, line, what))
+
+    def text(line, field):
+        # Between double quotes a text stands as it is: "" is empty, "none" the word itself.
+        if not field.startswith('"'):
+            return field
+        if len(field) < 2 or not field.endswith('"'):
+            fail(line, "unterminated quote in [%s]" % field)
+        return field[1:-1]
+
+    def text_or(marker, line, field):
+        return None if field == marker else text(line, field)
+
+    with open(path, encoding="utf-8", newline="") as table:
+        rows = table.read().split("\n")
+    cases = []
+    for line, row in enumerate(rows, start=1):
+        row = row[:-1] if row.endswith("\r") else row
+        if not row or row.startswith("#"):
+            continue
+        fields = row.split("\t")
+        if len(fields) != 5:
+            fail(line, "5 tab-separated columns expected, found %d" % len(fields))
+        for column, field in enumerate(fields, start=1):
+            if not field:
+                fail(line, 'column %d is empty ("" is an empty text)' % column)
+        if fields[4] not in ("red", "green"):
+            fail(line, "lamp must be red or green, not [%s]" % fields[4])
+        cases.append(ClickCase(line, text(line, fields[0]), text_or("none", line, fields[1]),
+                               text_or("none", line, fields[2]),
+                               text_or("keeps", line, fields[3]), fields[4] == "red"))
+    if not cases:
+        fail(len(rows), "no click rows")
+    return cases
 
 
 def check(condition, message):
@@ -77,6 +137,7 @@ class Window:
     def __init__(self, window):
         self.window = window
         self.x, self.y = client_origin(window)
+        self.picked = {}  # list place -> item picked in it
 
     def click(self, at):
         sh("xdotool", "mousemove", "--sync", str(self.x + at[0]), str(self.y + at[1]), "click", "1")
@@ -89,13 +150,24 @@ class Window:
     def replace_text(self, at, text):
         self.click(at)
         self.key("End", "shift+Home", "BackSpace")
-        sh("xdotool", "type", "--delay", "60", text)
+        if text:
+            sh("xdotool", "type", "--delay", "60", "--", text)  # "-1" is no option
         time.sleep(0.15)
 
     def pick(self, at, item):
-        """Chooses list item `item` (0-based) with the arrow keys, starting from none."""
+        """Chooses list item `item` (0-based) with the arrow keys, from where the list stands:
+        Down from no item reaches the first, and each arrow moves one item."""
+        current = self.picked.get(at)
+        if current == item:
+            return
         self.click(at)
-        self.key(*(["Down"] * (item + 1)))
+        if current is None:
+            self.key(*(["Down"] * (item + 1)))
+        elif item > current:
+            self.key(*(["Down"] * (item - current)))
+        else:
+            self.key(*(["Up"] * (current - item)))
+        self.picked[at] = item
 
     def read_text(self, at):
         # xclip stays behind to serve the selection, so it must not hold our pipes.
@@ -123,6 +195,7 @@ class Window:
 
 
 def calculate(exe):
+    cases = load_click_cases(CLICK_CASES)
     calc = Calculator(exe)
     window_id = find_window(TITLE)
     check(window_id is not None, "the calculator window shows")
@@ -133,20 +206,24 @@ def calculate(exe):
     check(w.colour(OK_LAMP) == (0, 128, 0) and w.colour(OVER_LAMP) == (128, 0, 0),
           "both lamps are dark at start")
 
-    w.pick(RANGE, 0)   # 3.3 V
-    w.pick(BITS, 1)    # 8 bits
-    # voltage typed, code expected, lit lamp (True: red)
-    for voltage, code, red in (("1", "77.5757575757576", False),
-                               ("5", "387.878787878788", True),
-                               ("3,3", "256", False)):  # the decimal comma reads as a point
-        w.replace_text(VOLTAGE, voltage)
+    shown_before = ""
+    for case in cases:
+        if case.range is None or case.bits is None:
+            # Once an item is picked, neither the mouse nor the keys take a list back to no item.
+            print("skip   %s: a list cannot go back to no item once one is picked" % case)
+            continue
+        w.pick(RANGE, RANGE_ITEMS.index(case.range))
+        w.pick(BITS, BITS_ITEMS.index(case.bits))
+        w.replace_text(VOLTAGE, case.voltage)
         w.click(BUTTON)
         shown = w.read_text(RESULT)
-        check(shown == code, "%s V of 3.3 V at 8 bits shows %s (got %r)" % (voltage, code, shown))
+        code = shown_before if case.shown is None else case.shown
+        check(shown == code, "%s shows %r (got %r)" % (case, code, shown))
+        shown_before = shown
         lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
-        expected = ((255, 0, 0), (0, 128, 0)) if red else ((128, 0, 0), (0, 255, 0))
-        check(lamps == expected, "%s V lights the %s lamp only (saw %s)"
-              % (voltage, "red" if red else "green", lamps))
+        expected = ((255, 0, 0), (0, 128, 0)) if case.red else ((128, 0, 0), (0, 255, 0))
+        check(lamps == expected, "%s lights the %s lamp only (saw %s)"
+              % (case, "red" if case.red else "green", lamps))
 
     sh("xdotool", "windowactivate", "--sync", window_id)
     w.key("alt+F4")

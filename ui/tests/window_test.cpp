@@ -1,12 +1,16 @@
-// The real window, built by the form class and driven through the window system.
+// The real window, built by the form class and driven through the window system: what only a
+// window system shows (frame, fonts, pixels, native keys and messages). The element rules
+// themselves are tested once, on the headless control library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "network/dispatch.h"
+#include "network/tests/click_cases.h"
 #include "shell/network_form.h"
 #include "shell/program.h"
 #include "ui/cp1251.h"
@@ -99,16 +103,13 @@ TEST_F(Window, ShowsItsCyrillicTextsWhateverTheSystemCodePage) {
     EXPECT_EQ(captions[7], "Калькулятор АЦП");
 }
 
-TEST_F(Window, ListsHaveTheirFiveItemsAndNothingSelected) {
+TEST_F(Window, ListsShowTheirFiveItemsAndNothingPickedUntilAPick) {
     const std::vector<std::string> bits = {"4", "8", "10", "12", "16"};
     const std::vector<std::string> ranges = {"3.3", "5", "9", "12", "24"};
     for (auto [combo, expected] :
          {std::pair{&n().bitsCombo(), bits}, std::pair{&n().rangeCombo(), ranges}}) {
-        ASSERT_EQ(toolkit::itemCount(combo->native()), 5);
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(toolkit::itemText(combo->native(), i), expected[static_cast<std::size_t>(i)]);
-        }
-        EXPECT_LT(toolkit::selectedIndex(combo->native()), 0);
+        EXPECT_EQ(driver::listItemsUtf8(combo->native()), expected);
+        EXPECT_LT(driver::pickedItem(combo->native()), 0);
         EXPECT_EQ(driver::visibleTextUtf8(combo->native()), "");
     }
     driver::chooseItem(n().rangeCombo().native(), 0);
@@ -180,51 +181,35 @@ TEST_F(Window, SpaceOnTheButtonComputesAndEnterInTheVoltageDoesNot) {
 
 // --- clicks ------------------------------------------------------------------------------------
 
-struct ClickRow {
-    const char* voltage;
-    int range;  // item of RangeCombo, -1 none
-    int bits;   // item of BitsCombo, -1 none
-    const char* shown;
-    bool red;
+class Clicks : public Window, public ::testing::WithParamInterface<testing::ClickCase> {
+  protected:
+    // Picks the list item with this text, or takes the pick away.
+    static void pick(ComboBox& combo, const std::optional<std::string>& item) {
+        int index = -1;
+        if (item) {
+            const std::vector<std::string> items = driver::listItemsUtf8(combo.native());
+            const auto found = std::find(items.begin(), items.end(), *item);
+            ASSERT_NE(found, items.end()) << *item;
+            index = static_cast<int>(found - items.begin());
+        }
+        driver::chooseItem(combo.native(), index);
+    }
 };
 
-void PrintTo(const ClickRow& row, std::ostream* os) {
-    *os << "U=[" << row.voltage << "] range item " << row.range << " bits item " << row.bits;
-}
-
-class Clicks : public Window, public ::testing::WithParamInterface<ClickRow> {};
-
 TEST_P(Clicks, ShowTheCodeAndLightOneLamp) {
-    const ClickRow& row = GetParam();
-    enter(row.voltage, row.range, row.bits);
+    const testing::ClickCase& c = GetParam();
+    driver::typeOver(n().resultEdit().native(), "previous");
+    driver::typeOver(n().voltageEdit().native(), cp1251FromUtf8(c.voltage));
+    pick(n().rangeCombo(), c.range);
+    pick(n().bitsCombo(), c.bits);
     pressCalc();
-    EXPECT_EQ(result(), row.shown);
-    EXPECT_EQ(n().overLamp().lit(), row.red);
-    EXPECT_EQ(n().okLamp().lit(), !row.red);
+    EXPECT_EQ(result(), c.shown.value_or("previous"));
+    EXPECT_EQ(n().overLamp().lit(), c.red);
+    EXPECT_EQ(n().okLamp().lit(), !c.red);
 }
 
-// Items: ranges 3.3, 5, 9, 12, 24; bits 4, 8, 10, 12, 16.
-INSTANTIATE_TEST_SUITE_P(
-    EndToEnd, Clicks,
-    ::testing::Values(ClickRow{"1", 0, 1, "77.5757575757576", false},
-                      ClickRow{"3.3", 0, 1, "256", false}, ClickRow{"9", 2, 2, "1024", false},
-                      ClickRow{"24", 4, 4, "65536", false},
-                      ClickRow{"3.31", 0, 1, "256.775757575758", true},
-                      ClickRow{"3.3000000000000003", 0, 1, "256", true},
-                      ClickRow{"5", 0, 1, "387.878787878788", true},
-                      ClickRow{"4.999", 1, 2, "1023.7952", false},
-                      ClickRow{"24.0001", 4, 4, "65536.2730666667", true},
-                      ClickRow{"3,3", 0, 1, "256", false},  // the decimal comma
-                      ClickRow{"-1", 1, 1, "-51.2", false}, ClickRow{"abc", 1, 1, "0", false},
-                      ClickRow{"", 1, 1, "0", false}, ClickRow{"1", 1, -1, "0.2", false},
-                      ClickRow{"6", 1, -1, "1.2", true}, ClickRow{"1", -1, 1, "", false}));
-
-TEST_F(Window, LampsAreDarkUntilTheFirstClick) {
-    EXPECT_FALSE(n().overLamp().lit());
-    EXPECT_FALSE(n().okLamp().lit());
-    pressCalc();
-    EXPECT_TRUE(n().okLamp().lit());  // nothing selected: CodeMath fails, green
-}
+INSTANTIATE_TEST_SUITE_P(Table, Clicks, ::testing::ValuesIn(testing::loadClickCases()),
+                         [](const auto& row) { return "line" + std::to_string(row.param.line); });
 
 TEST_F(Window, AFailedClickKeepsTheEarlierCodeAndTheCaretStays) {
     enter("1", 1, 1);
@@ -291,120 +276,7 @@ TEST_F(Window, LampsPaintFillBackgroundAndGlint) {
     EXPECT_EQ(driver::pixel(over.native(), {12, 12}), toolkit::rgb(128, 0, 0));
 }
 
-// --- resources --------------------------------------------------------------------------------
-
-TEST_F(Window, TenThousandClicksHoldNoMoreWindowsOrDrawingObjects) {
-    driver::typeOver(n().voltageEdit().native(), "5");
-    driver::chooseItem(n().bitsCombo().native(), 1);
-    const toolkit::ResourceCounts before = toolkit::liveResources();
-    for (int i = 0; i < 10000; ++i) {
-        driver::chooseItem(n().rangeCombo().native(), i % 2 == 0 ? 0 : 4);  // red, then green
-        pressCalc();
-    }
-    driver::pump();
-    EXPECT_TRUE(n().okLamp().lit());
-    const toolkit::ResourceCounts after = toolkit::liveResources();
-    EXPECT_EQ(after.windows, before.windows);
-    EXPECT_EQ(after.drawingObjects, before.drawingObjects);
-}
-
-TEST(WindowResources, TheNetworkReleasesEverythingItMade) {
-    resetDispatch();
-    driver::forgetQuit();
-    const toolkit::ResourceCounts empty = toolkit::liveResources();
-    {
-        TClassMainForm_1237DD0 network;
-        network.mainForm().start();
-        driver::pump();
-        // The window and its 16 controls; a font each, the icon, eight pens and brushes a lamp.
-        EXPECT_EQ(toolkit::liveResources().windows - empty.windows, 17);
-        EXPECT_EQ(toolkit::liveResources().drawingObjects - empty.drawingObjects, 17 + 1 + 16);
-    }
-    driver::pump();
-    EXPECT_EQ(toolkit::liveResources().windows, empty.windows);
-    EXPECT_EQ(toolkit::liveResources().drawingObjects, empty.drawingObjects);
-    resetDispatch();
-}
-
-TEST(WindowResources, ALampReleasesItsEightObjects) {
-    resetDispatch();
-    MainForm form;
-    form.settings.color = toolkit::kButtonFace;  // a system colour: no brush of the lamp's own
-    form.init();
-    const int beforeLamp = toolkit::liveResources().drawingObjects;
-    auto lamp = std::make_unique<LED>(form);
-    lamp->init();
-    // Its font and its eight pens and brushes.
-    EXPECT_EQ(toolkit::liveResources().drawingObjects - beforeLamp, 1 + 8);
-    lamp.reset();
-    EXPECT_EQ(toolkit::liveResources().drawingObjects, beforeLamp);
-    resetDispatch();
-}
-
-// --- lifetime ------------------------------------------------------------------------------
-
-std::vector<std::string>* lifecycleLog = nullptr;
-
-void note(const char* element, bool created) {
-    lifecycleLog->push_back(std::string(created ? "+" : "-") + element);
-}
-
-TEST(NetworkLifetime, CreatedInTableOrderAndDestroyedInReverse) {
-    resetDispatch();
-    std::vector<std::string> log;
-    lifecycleLog = &log;
-    TClassMainForm_1237DD0::lifecycleObserver = &note;
-    { TClassMainForm_1237DD0 network; }
-    TClassMainForm_1237DD0::lifecycleObserver = nullptr;
-    const std::vector<std::string> order = {
-        "MainForm",         "BitsCombo",     "LevelsMath",   "CalcButton",  "RangeCombo",
-        "StepMath",         "VoltageEdit",   "CodeMath",     "CalcHub",     "ResultEdit",
-        "RangeLabel",       "BitsLabel",     "VoltageLabel", "ResultLabel", "RangeUnitLabel",
-        "VoltageUnitLabel", "BitsUnitLabel", "TitleLabel",   "RangeCheck",  "OverLamp",
-        "CreditLabel",      "OkLamp",        "OverHub",      "InRangeHub"};
-    std::vector<std::string> expected;
-    for (const std::string& name : order) {
-        expected.push_back("+" + name);
-    }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        expected.push_back("-" + *it);
-    }
-    EXPECT_EQ(log, expected);
-}
-
-TEST(NetworkLifetime, NothingFiresBeforeTheStartStep) {
-    resetDispatch();
-    driver::forgetQuit();
-    TClassMainForm_1237DD0 network;
-    EXPECT_FALSE(toolkit::isVisible(network.mainForm().native()));  // hidden until started
-    driver::typeOver(network.voltageEdit().native(), "1");
-    driver::chooseItem(network.rangeCombo().native(), 1);
-    driver::chooseItem(network.bitsCombo().native(), 1);
-    driver::click(network.calcButton().native());
-    EXPECT_EQ(driver::visibleTextUtf8(network.resultEdit().native()), "");
-    EXPECT_FALSE(network.okLamp().lit());
-    EXPECT_FALSE(network.overLamp().lit());
-
-    network.mainForm().start();
-    driver::pump();
-    driver::click(network.calcButton().native());
-    EXPECT_EQ(driver::visibleTextUtf8(network.resultEdit().native()), "51.2");
-    resetDispatch();
-}
-
-TEST(InformationSwitch, ShowsTheBoxAndNoWindow) {
-    resetDispatch();
-    const toolkit::ResourceCounts before = toolkit::liveResources();
-    int exitCode = -1;
-    const driver::SeenMessage seen =
-        driver::watchMessageBox(nullptr, [&] { exitCode = runProgram("calc.exe \"/ik\" more"); });
-    EXPECT_TRUE(seen.shown);
-    EXPECT_TRUE(seen.ownedBy);  // by no window
-    EXPECT_EQ(seen.textUtf8, "Сделано в Tavrel.");
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(toolkit::liveResources().windows, before.windows);
-    EXPECT_FALSE(dispatchEnabled());  // no network was built or started
-}
+// --- closing ---------------------------------------------------------------------------------
 
 TEST_F(Window, ClosingEndsTheLoopWithoutDestroyingTheWindow) {
     driver::requestClose(n().mainForm().native());

@@ -2,7 +2,9 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
+#include "ui/cp1251.h"
 #include "ui/tests/driver.h"
 #include "win32/backend_win32.h"
 
@@ -20,6 +22,15 @@ std::string utf8(const std::wstring& wide) {
     std::string bytes(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
     return bytes;
+}
+
+std::wstring wideFromUtf8(const std::string& bytes) {
+    const int size = static_cast<int>(bytes.size());
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
 }
 
 std::wstring windowTextW(HWND hwnd) {
@@ -107,18 +118,21 @@ void chooseItem(NativeWindow* combo, int index) {
     pump();
 }
 
-int itemsShownWhenOpen(NativeWindow* combo) {
-    SendMessageW(combo->hwnd, CB_SHOWDROPDOWN, TRUE, 0);
-    pump();
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    GetComboBoxInfo(combo->hwnd, &info);
-    RECT list;
-    GetClientRect(info.hwndList, &list);
-    const auto itemHeight = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
-    SendMessageW(combo->hwnd, CB_SHOWDROPDOWN, FALSE, 0);
-    pump();
-    return list.bottom / std::max(1, itemHeight);
+std::vector<std::string> listItemsUtf8(NativeWindow* combo) {
+    std::vector<std::string> items;
+    const auto count = static_cast<int>(SendMessageW(combo->hwnd, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<WPARAM>(i);
+        const LRESULT length = SendMessageW(combo->hwnd, CB_GETLBTEXTLEN, at, 0);
+        std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
+        SendMessageW(combo->hwnd, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(buffer.data()));
+        items.push_back(utf8(buffer.data()));
+    }
+    return items;
+}
+
+int pickedItem(NativeWindow* combo) {
+    return static_cast<int>(SendMessageW(combo->hwnd, CB_GETCURSEL, 0, 0));
 }
 
 void requestClose(NativeWindow* window) {
@@ -127,7 +141,7 @@ void requestClose(NativeWindow* window) {
 }
 
 void forgetQuit() {
-    win32::backend().quitReceived = false;
+    core::state().quitReceived = false;
 }
 
 std::string visibleTextUtf8(NativeWindow* window) {
@@ -138,7 +152,7 @@ Size textExtent(NativeWindow* window, const Text& text) {
     HDC dc = GetDC(window->hwnd);
     HGDIOBJ previous =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window->hwnd, WM_GETFONT, 0, 0)));
-    const std::wstring wide = win32::widen(text);
+    const std::wstring wide = wideFromUtf8(utf8FromCp1251(text));
     SIZE extent{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
     TEXTMETRICW metrics{};
@@ -153,11 +167,16 @@ Color pixel(NativeWindow* window, Point client) {
     HDC dc = GetDC(window->hwnd);
     const COLORREF value = GetPixel(dc, client.x, client.y);
     ReleaseDC(window->hwnd, dc);
-    return value;
+    return rgb(GetRValue(value), GetGValue(value), GetBValue(value));
 }
 
 Color resolve(Color color) {
-    return win32::colorRef(color);
+    if (color.system == SystemColor::None) {
+        return color;
+    }
+    const COLORREF value =
+        GetSysColor(color.system == SystemColor::ButtonFace ? COLOR_BTNFACE : COLOR_WINDOW);
+    return rgb(GetRValue(value), GetGValue(value), GetBValue(value));
 }
 
 Rect clientArea(NativeWindow* window) {

@@ -1,0 +1,76 @@
+#pragma once
+
+// The control library kept in memory: windows, focus, texts, list items and selection,
+// repaint requests, message boxes and the drawing calls of a paint. It needs no display, so
+// the element rules are tested on it in milliseconds. The calls below play the user and the
+// window system; a test reads the rest through the control library itself.
+//
+// Where a window system would decide, this one behaves as the standard Win32 controls do:
+// - a window shown for the first time is activated, and a control is visible only while its
+//   parent is;
+// - a click or Space on a button presses it; Enter and the arrow keys do nothing;
+// - typing into a combo box's field takes its list's selection away;
+// - text is measured with a fixed metric: every character is (pixel height + 1) / 2 wide and
+//   a line is the pixel height + 2 high; the screen has 96 pixels per inch.
+
+#include <functional>
+#include <vector>
+
+#include "ui/toolkit.h"
+
+namespace adc::toolkit::headless {
+
+// Back to a fresh process: no quit received, no posted actions, no messages seen.
+void reset();
+
+// --- the user --------------------------------------------------------------------------------
+void click(NativeWindow* window);
+void pressTab(bool shift = false);
+void pressSpace();
+// Replaces the text of an edit or of a combo box's field, as typing over it does.
+void type(NativeWindow* window, const Text& text);
+// Picks an item of a combo box's list, -1 for none.
+void choose(NativeWindow* combo, int index);
+// Another program's window takes the activation, and gives it back.
+void deactivate(NativeWindow* mainWindow);
+void activate(NativeWindow* mainWindow);
+// Asks the main window whether the user's session may end.
+bool askEndSession(NativeWindow* mainWindow);
+void requestClose(NativeWindow* mainWindow);
+
+// --- the message loop ----------------------------------------------------------------------
+// Queues an action for runMessageLoop, which runs the queue in order until the quit message.
+// A loop that runs out of actions before the quit would wait for ever: it throws instead.
+void post(std::function<void()> action);
+
+// --- what the window system saw ------------------------------------------------------------
+struct DrawCall {
+    enum class Kind { Fill, FillEllipse, SelectPen, Arc };
+    Kind kind;
+    Rect box;          // Fill, FillEllipse, Arc
+    Color color;       // Fill: its colour; FillEllipse: the brush's; SelectPen: the pen's
+    int penWidth = 0;  // SelectPen
+    Point from;        // Arc
+    Point to;
+    bool operator==(const DrawCall&) const = default;
+};
+// Paints the window now, as the window system would, and tells what it drew.
+std::vector<DrawCall> paint(NativeWindow* window);
+// How many times the window asked to be repainted since it was made.
+int repaintRequests(NativeWindow* window);
+
+struct Message {
+    NativeWindow* owner;
+    Text text;
+    Text caption;
+    MessageStyle style;
+};
+// Every message box shown since reset(), each closed with OK at once.
+const std::vector<Message>& messages();
+
+// The window's children, bottom of the stacking order first.
+std::vector<NativeWindow*> children(NativeWindow* window);
+// The elements told that their native window is gone, in that order.
+const std::vector<WindowEvents*>& destroyed();
+
+}  // namespace adc::toolkit::headless

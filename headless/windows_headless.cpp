@@ -1,0 +1,329 @@
+// The control library in memory, for tests (see headless.h).
+//
+// Implements the whole interface. Nothing is drawn and nothing waits: a paint runs only when
+// a test asks for one, and the loop runs the actions a test posted.
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <stdexcept>
+#include <utility>
+
+#include "headless/backend_headless.h"
+
+namespace adc::toolkit {
+
+namespace headless {
+
+namespace {
+
+struct State {
+    NativeWindow* focused = nullptr;
+    std::deque<std::function<void()>> posted;
+    std::vector<Message> messages;
+    std::vector<WindowEvents*> destroyed;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+NativeWindow* newRecord(WindowEvents& events, ControlKind kind, bool isMain) {
+    auto* record = new NativeWindow{};
+    record->events = &events;
+    record->kind = kind;
+    record->isMain = isMain;
+    core::attached(record);
+    return record;
+}
+
+// Children go from the top of the stacking order down, then the window itself, as a window
+// system tears a window down.
+void destroyTree(NativeWindow* window) {
+    while (!window->children.empty()) {
+        destroyTree(window->children.back());
+    }
+    if (window->parent != nullptr) {
+        std::erase(window->parent->children, window);
+    }
+    if (state().focused == window) {
+        state().focused = nullptr;
+    }
+    state().destroyed.push_back(window->events);
+    core::gone(window);
+    delete window;
+}
+
+NativeWindow* topLevel(NativeWindow* window) {
+    while (window->parent != nullptr) {
+        window = window->parent;
+    }
+    return window;
+}
+
+}  // namespace
+
+void reset() {
+    core::state().quitReceived = false;
+    state().posted.clear();
+    state().messages.clear();
+    state().destroyed.clear();
+}
+
+void click(NativeWindow* window) {
+    if (!window->enabled) {
+        return;
+    }
+    if (window->kind == ControlKind::Button) {
+        setFocus(window);
+    }
+    if (window->kind == ControlKind::Button || window->kind == ControlKind::Lamp) {
+        core::guarded([window] { window->events->clicked(); });
+    }
+}
+
+void pressTab(bool shift) {
+    NativeWindow* focused = state().focused;
+    if (focused != nullptr) {
+        NativeWindow* top = topLevel(focused);
+        core::guarded([&] { top->events->tabPressed(shift); });
+    }
+}
+
+void pressSpace() {
+    NativeWindow* focused = state().focused;
+    if (focused != nullptr && focused->kind == ControlKind::Button) {
+        core::guarded([focused] { focused->events->clicked(); });
+    }
+}
+
+void type(NativeWindow* window, const Text& text) {
+    setFocus(window);
+    window->text = text;
+    window->selectionStart = window->selectionEnd = static_cast<int>(text.size());
+    if (window->kind == ControlKind::ComboBox) {
+        window->selected = -1;
+    }
+}
+
+void choose(NativeWindow* combo, int index) {
+    combo->selected = index;
+    combo->text = index >= 0 ? combo->items.at(static_cast<std::size_t>(index)) : Text();
+}
+
+void deactivate(NativeWindow* mainWindow) {
+    NativeWindow* focused = state().focused;
+    core::guarded([&] { mainWindow->events->deactivated(focused); });
+    state().focused = nullptr;
+}
+
+void activate(NativeWindow* mainWindow) {
+    core::guarded([mainWindow] { mainWindow->events->activated(); });
+}
+
+bool askEndSession(NativeWindow* mainWindow) {
+    bool allowed = true;
+    core::guarded([&] { allowed = mainWindow->events->endSessionAllowed(); });
+    return allowed;
+}
+
+void requestClose(NativeWindow* mainWindow) {
+    core::guarded([mainWindow] { mainWindow->events->closeRequested(); });
+}
+
+void post(std::function<void()> action) {
+    state().posted.push_back(std::move(action));
+}
+
+int repaintRequests(NativeWindow* window) {
+    return window->repaintRequests;
+}
+
+const std::vector<Message>& messages() {
+    return state().messages;
+}
+
+std::vector<NativeWindow*> children(NativeWindow* window) {
+    return window->children;
+}
+
+const std::vector<WindowEvents*>& destroyed() {
+    return state().destroyed;
+}
+
+}  // namespace headless
+
+WindowRecord& recordOf(NativeWindow* window) {
+    return *window;
+}
+
+void runUntilQuit() {
+    auto& posted = headless::state().posted;
+    while (!quitReceived()) {
+        if (posted.empty()) {
+            throw std::logic_error("the message loop ran out of work before the quit message");
+        }
+        const std::function<void()> action = std::move(posted.front());
+        posted.pop_front();
+        action();
+    }
+}
+
+void startUp() {}
+
+void postQuit() {
+    core::quitArrived();
+}
+
+void showMessage(NativeWindow* owner, const Text& text, const Text& caption, MessageStyle style) {
+    headless::state().messages.push_back({owner, text, caption, style});
+}
+
+void exitProcess(int code) {
+    std::_Exit(code);
+}
+
+int screenPixelsPerInch() {
+    return 96;
+}
+
+NativeWindow* createMainWindow(WindowEvents& events) {
+    return headless::newRecord(events, ControlKind::Label, true);
+}
+
+NativeWindow* createControl(NativeWindow* parent, ControlKind kind, WindowEvents& events) {
+    NativeWindow* control = headless::newRecord(events, kind, false);
+    control->parent = parent;
+    parent->children.push_back(control);
+    return control;
+}
+
+void destroyWindow(NativeWindow* window) {
+    headless::destroyTree(window);
+}
+
+void setBackground(NativeWindow*, Color) {}
+
+void setPosition(NativeWindow* window, Point topLeft) {
+    window->outer = {topLeft.x, topLeft.y, topLeft.x + window->outer.width(),
+                     topLeft.y + window->outer.height()};
+}
+
+void setOuterSize(NativeWindow* window, Size size) {
+    Rect& r = window->outer;
+    r.right = r.left + (size.width != 0 ? size.width : r.width());
+    r.bottom = r.top + (size.height != 0 ? size.height : r.height());
+}
+
+void setLook3D(NativeWindow*, Look3D) {}
+
+void setEdgeStyle(NativeWindow*, EdgeStyle) {}
+
+void setEnabled(NativeWindow* window, bool enabled) {
+    window->enabled = enabled;
+}
+
+void setFont(NativeWindow* window, const FontSpec&, int pixelHeight) {
+    window->fontPixelHeight = pixelHeight;
+    core::holdsFont(window);
+}
+
+void raiseHidden(NativeWindow* window) {
+    window->visible = false;
+    if (NativeWindow* parent = window->parent) {
+        std::erase(parent->children, window);
+        parent->children.push_back(window);
+    }
+}
+
+void setVisible(NativeWindow* window, bool visible) {
+    window->visible = visible;
+    // As a window system activates a main window when it first shows.
+    if (visible && window->isMain && !std::exchange(window->shownOnce, true)) {
+        headless::activate(window);
+    }
+}
+
+bool isVisible(NativeWindow* window) {
+    for (NativeWindow* w = window; w != nullptr; w = w->parent) {
+        if (!w->visible) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isEnabled(NativeWindow* window) {
+    return window->enabled;
+}
+
+Rect outerRect(NativeWindow* window) {
+    return window->outer;
+}
+
+void setIcon(NativeWindow* window, const char*) {
+    core::holdsIcon(window);
+}
+
+void setText(NativeWindow* window, const Text& text) {
+    window->text = text;
+    window->selectionStart = window->selectionEnd = 0;
+}
+
+Text text(NativeWindow* window) {
+    return window->text;
+}
+
+Size measureText(NativeWindow* window, const Text& text) {
+    const int height = window->fontPixelHeight;
+    return {static_cast<int>(text.size()) * ((height + 1) / 2), height + 2};
+}
+
+void setFocus(NativeWindow* window) {
+    headless::state().focused = window;
+}
+
+NativeWindow* focusedWindow() {
+    return headless::state().focused;
+}
+
+void clearItems(NativeWindow* combo) {
+    combo->items.clear();
+    combo->selected = -1;
+}
+
+void addItem(NativeWindow* combo, const Text& item) {
+    combo->items.push_back(item);
+}
+
+int itemCount(NativeWindow* combo) {
+    return static_cast<int>(combo->items.size());
+}
+
+int selectedIndex(NativeWindow* combo) {
+    return combo->selected;
+}
+
+Text itemText(NativeWindow* combo, int index) {
+    return index >= 0 && index < itemCount(combo) ? combo->items[static_cast<std::size_t>(index)]
+                                                  : Text();
+}
+
+void setDropDownCount(NativeWindow*, int) {}
+
+void setTextLimit(NativeWindow*, int) {}
+
+int selectionStart(NativeWindow* edit) {
+    return edit->selectionStart;
+}
+
+void setCaret(NativeWindow* edit, int position) {
+    const int end = static_cast<int>(edit->text.size());
+    edit->selectionStart = edit->selectionEnd = std::clamp(position, 0, end);
+}
+
+void invalidate(NativeWindow* window) {
+    ++window->repaintRequests;
+}
+
+}  // namespace adc::toolkit
