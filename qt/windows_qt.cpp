@@ -472,7 +472,8 @@ void exitProcess(int code) {
 int screenPixelsPerInch() {
     startUp();
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
+    constexpr int kUsualDpi = 96;  // with no screen at all
+    return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchY()) : kUsualDpi;
 }
 
 }  // namespace adc::toolkit

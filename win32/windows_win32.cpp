@@ -21,6 +21,9 @@ namespace {
 
 constexpr wchar_t kMainClassName[] = L"AdcCalculatorWindow";
 constexpr wchar_t kRecordProperty[] = L"AdcNativeWindow";
+constexpr DWORD kEveryControlClass = 0xFF;
+// From this major version on a combo box keeps its own minimum count of visible items.
+constexpr int kMinVisibleVersion = 6;
 
 LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -48,7 +51,7 @@ void initCommonControls() {
                                      : reinterpret_cast<InitEx>(reinterpret_cast<void*>(
                                            GetProcAddress(library, "InitCommonControlsEx")));
     if (initEx != nullptr) {
-        INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), 0xFF};
+        INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), kEveryControlClass};
         initEx(&controls);
     }
 }
@@ -90,7 +93,7 @@ LRESULT colorControl(HDC dc, NativeWindow* control) {
 // Without the version 6 library a combo box has no minimum visible count: it is made tall
 // enough for its items each time the list opens.
 void sizeDropDown(NativeWindow* combo) {
-    if (backend().commonControlsMajorVersion >= 6) {
+    if (backend().commonControlsMajorVersion >= kMinVisibleVersion) {
         return;
     }
     const int items = static_cast<int>(SendMessageW(combo->hwnd, CB_GETCOUNT, 0, 0));
@@ -490,7 +493,7 @@ Text itemText(NativeWindow* combo, int index) {
 
 void setDropDownCount(NativeWindow* combo, int count) {
     combo->dropDownCount = count;
-    if (backend().commonControlsMajorVersion >= 6) {
+    if (backend().commonControlsMajorVersion >= kMinVisibleVersion) {
         SendMessageW(combo->hwnd, CB_SETMINVISIBLE, static_cast<WPARAM>(count), 0);
     }
 }

@@ -42,20 +42,11 @@ struct FakeEdit {
     }
 };
 
+// Only what the chain asks of a lamp; the lamp's own rules are tested with the lamp.
 struct FakeLamp {
     bool lit = false;
-    int repaints = 0;
-    EventLink stateOut;
-    void switchOn(TData& v) { change(v, true); }
-    void switchOff(TData& v) { change(v, false); }
-    void change(TData& v, bool on) {
-        if (lit == on) {
-            return;
-        }
-        lit = on;
-        ++repaints;
-        followUpInt(v, stateOut, on ? 1 : 0);
-    }
+    void switchOn(TData&) { lit = true; }
+    void switchOff(TData&) { lit = false; }
 };
 
 // The chain's seven elements and the controls' stand-ins, wired as the window wires them.
@@ -174,19 +165,18 @@ TEST(ClickTableFile, RejectsADamagedTable) {
     }
 }
 
-TEST_F(ClickChain, LampsStayDarkUntilTheFirstClickAndChangeOnlyWhenTheOutcomeDoes) {
+TEST_F(ClickChain, LampsStayDarkUntilTheFirstClickAndFollowEachOutcome) {
     EXPECT_FALSE(overLamp.lit);
     EXPECT_FALSE(okLamp.lit);
 
     enter("5", "3.3", "8");
-    click();  // red
+    click();
+    EXPECT_TRUE(overLamp.lit);
+    EXPECT_FALSE(okLamp.lit);
     enter("1", "3.3", "8");
-    click();  // green: OverLamp off, OkLamp on
-    click();  // green again: nothing repaints
+    click();
     EXPECT_FALSE(overLamp.lit);
     EXPECT_TRUE(okLamp.lit);
-    EXPECT_EQ(overLamp.repaints, 2);
-    EXPECT_EQ(okLamp.repaints, 1);
 }
 
 TEST_F(ClickChain, AClickBeforeAnyInputLeavesTheResultEmpty) {
@@ -229,38 +219,25 @@ TEST_F(ClickChain, OverflowStopsTheChainWhereItFailedAndTheNextClickWorks) {
     EXPECT_TRUE(overLamp.lit);
 }
 
-TEST(ClickChainInert, NothingRunsBeforeTheDispatchIsEnabled) {
-    resetDispatch();
-    Hub calcHub{kCalcHubOutputs};
-    Math levelsMath{kLevelsMathSettings};
-    Math stepMath{kStepMathSettings};
-    Math codeMath{kCodeMathSettings};
-    If_else rangeCheck{rangeCheckSettings()};
-    Hub overHub{kLampHubOutputs};
-    Hub inRangeHub{kLampHubOutputs};
-    EventLink clicked;
-    FakeCombo bits{"8"};
-    FakeCombo range{"5"};
-    FakeEdit voltage;
-    voltage.text = "1";
-    FakeEdit result;
-    FakeLamp over;
-    FakeLamp ok;
-    wireChain({calcHub, levelsMath, stepMath, codeMath, rangeCheck, overHub, inRangeHub},
-              {clicked, endpoint<&FakeCombo::selectedText>(bits),
-               endpoint<&FakeCombo::selectedText>(range), endpoint<&FakeEdit::getText>(voltage),
-               endpoint<&FakeEdit::setText>(result), endpoint<&FakeLamp::switchOn>(over),
-               endpoint<&FakeLamp::switchOff>(over), endpoint<&FakeLamp::switchOn>(ok),
-               endpoint<&FakeLamp::switchOff>(ok)});
-    emitNull(clicked);
-    EXPECT_EQ(result.writes, 0);
-    EXPECT_FALSE(ok.lit);
-    EXPECT_FALSE(over.lit);
+// The same chain with the dispatch inert, as it is while the form is being built.
+class ClickChainBeforeStart : public ClickChain {
+  protected:
+    void SetUp() override {
+        ClickChain::SetUp();
+        resetDispatch();
+    }
+};
+
+TEST_F(ClickChainBeforeStart, NothingRunsBeforeTheDispatchIsEnabled) {
+    enter("1", "5", "8");
+    click();
+    EXPECT_EQ(resultEdit.writes, 0);
+    EXPECT_FALSE(okLamp.lit);
+    EXPECT_FALSE(overLamp.lit);
     EXPECT_EQ(levelsMath.storedResult(), 0.0);
     enableDispatch();
-    emitNull(clicked);
-    EXPECT_EQ(result.text, "51.2");
-    resetDispatch();
+    click();
+    EXPECT_EQ(resultEdit.text, "51.2");
 }
 
 }  // namespace

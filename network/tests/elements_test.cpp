@@ -15,13 +15,7 @@
 namespace adc {
 namespace {
 
-using testing::Call;
-using testing::intValue;
-using testing::LiveDispatch;
-using testing::nothingValue;
-using testing::realValue;
-using testing::Recorder;
-using testing::textValue;
+using namespace testing;  // the shared values, recorders and live dispatch
 
 // Operands as a getter answers them, one per Math operand slot.
 struct Operand {

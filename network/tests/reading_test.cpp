@@ -10,13 +10,7 @@
 namespace adc {
 namespace {
 
-using testing::Call;
-using testing::intValue;
-using testing::LiveDispatch;
-using testing::nothingValue;
-using testing::realValue;
-using testing::Recorder;
-using testing::textValue;
+using namespace testing;  // the shared values, recorders and live dispatch
 
 // A getter that answers with a fixed value.
 struct Getter {

@@ -145,6 +145,16 @@ TEST_F(Form, ControlsAreStackedInCreationOrder) {
 
 // --- clicks ------------------------------------------------------------------------------------
 
+TEST_F(Form, ALampRepaintsOnlyWhenTheOutcomeChanges) {
+    enter("5", 0, 1);
+    pressCalc();  // red
+    enter("1", 0, 1);
+    pressCalc();  // green: OverLamp off, OkLamp on
+    pressCalc();  // green again: nothing repaints
+    EXPECT_EQ(headless::repaintRequests(n().overLamp().native()), 2);
+    EXPECT_EQ(headless::repaintRequests(n().okLamp().native()), 1);
+}
+
 TEST_F(Form, AResultWritePutsTheCaretBackWhereItWas) {
     enter("1", 1, 1);
     pressCalc();

@@ -57,11 +57,7 @@ class Window : public ::testing::Test {
 // --- the window as it first shows ---------------------------------------------------------
 
 TEST_F(Window, StandsAtTheTopLeftWithAFixedFrame) {
-    const toolkit::Rect outer = toolkit::outerRect(n().mainForm().native());
-    EXPECT_EQ(outer.left, 0);
-    EXPECT_EQ(outer.top, 0);
-    EXPECT_EQ(outer.width(), 507);
-    EXPECT_EQ(outer.height(), 653);
+    EXPECT_EQ(toolkit::outerRect(n().mainForm().native()), (toolkit::Rect{0, 0, 507, 653}));
     const driver::Frame frame = driver::frameOf(n().mainForm().native());
     EXPECT_TRUE(frame.titleBar);
     EXPECT_TRUE(frame.closeBox);
@@ -128,16 +124,10 @@ TEST_F(Window, EachLabelIsItsCaptionPlusOnePixel) {
 }
 
 TEST_F(Window, ControlsKeepTheirPlacesAndSizes) {
-    const toolkit::Rect button = toolkit::outerRect(n().calcButton().native());
-    EXPECT_EQ(button.left, 240);
-    EXPECT_EQ(button.top, 355);
-    EXPECT_EQ(button.width(), 90);
-    EXPECT_EQ(button.height(), 30);
-    const toolkit::Rect lamp = toolkit::outerRect(n().okLamp().native());
-    EXPECT_EQ(lamp.left, 255);
-    EXPECT_EQ(lamp.top, 465);
-    EXPECT_EQ(driver::clientArea(n().okLamp().native()).width(), 25);  // no border of its own
-    EXPECT_EQ(driver::clientArea(n().okLamp().native()).height(), 25);
+    EXPECT_EQ(toolkit::outerRect(n().calcButton().native()), (toolkit::Rect{240, 355, 330, 385}));
+    EXPECT_EQ(toolkit::outerRect(n().okLamp().native()), (toolkit::Rect{255, 465, 280, 490}));
+    // No border of its own: the lamp paints all of its 25 x 25 pixels.
+    EXPECT_EQ(driver::clientArea(n().okLamp().native()), (toolkit::Rect{0, 0, 25, 25}));
 }
 
 // --- focus and keyboard ----------------------------------------------------------------------

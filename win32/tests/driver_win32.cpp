@@ -12,6 +12,9 @@ namespace adc::toolkit::testing {
 
 namespace {
 
+constexpr wchar_t kDialogClass[] = L"#32770";  // message boxes are dialogs of this class
+constexpr int kMessageTextId = 0xFFFF;         // the box's static text
+
 std::string utf8(const std::wstring& wide) {
     if (wide.empty()) {
         return {};
@@ -260,14 +263,14 @@ SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<voi
     // The box is modal inside `action`, so another thread finds it and presses OK.
     std::thread watcher([&] {
         while (!stop) {
-            HWND box = FindWindowW(L"#32770", nullptr);
+            HWND box = FindWindowW(kDialogClass, nullptr);
             DWORD boxProcess = 0;
             // Read it once it is up: the box is found before its text is filled in.
             if (box != nullptr && GetWindowThreadProcessId(box, &boxProcess) != 0 &&
                 boxProcess == process && IsWindowVisible(box) &&
-                GetWindowTextLengthW(GetDlgItem(box, 0xFFFF)) > 0) {
+                GetWindowTextLengthW(GetDlgItem(box, kMessageTextId)) > 0) {
                 seen.shown = true;
-                seen.textUtf8 = utf8(windowTextW(GetDlgItem(box, 0xFFFF)));
+                seen.textUtf8 = utf8(windowTextW(GetDlgItem(box, kMessageTextId)));
                 seen.ownedBy = GetWindow(box, GW_OWNER) == owner;
                 PostMessageW(box, WM_COMMAND, IDOK, 0);
                 return;
