@@ -4,19 +4,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh cmake ninja-build python3 g++-mingw-w64-x86-64-posix \
+# GoogleTest's sources too: the build directory is the one scripts/test.sh tests, with its
+# tests; only the program is built here.
+bash scripts/install-deps.sh cmake ninja-build python3 googletest g++-mingw-w64-x86-64-posix \
     binutils-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation
 
-cmake -S . -B build/windows-run -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DADC_BENCHMARKS=OFF
-cmake --build build/windows-run --target adc_calculator -j "$(nproc)"
+cmake --preset windows
+cmake --build --preset windows --target adc_calculator -j "$(nproc)"
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "No X display (DISPLAY is not set): the calculator is a window and needs one." >&2
-    echo "Built: build/windows-run/win32/adc_calculator.exe" >&2
+    echo "Built: build/windows/win32/adc_calculator.exe" >&2
     exit 1
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-adc}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-exec wine build/windows-run/win32/adc_calculator.exe "$@"
+exec wine build/windows/win32/adc_calculator.exe "$@"

@@ -4,10 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh build-essential cmake ninja-build python3 qt6-base-dev fonts-liberation
+# GoogleTest and Qt's private headers too: the build directory is the one scripts/test.sh
+# tests, with its tests.
+bash scripts/install-deps.sh build-essential cmake ninja-build python3 qt6-base-dev \
+    qt6-base-private-dev libgtest-dev fonts-liberation
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release --target adc-calculator -j "$(nproc)"
+cmake --preset release
+cmake --build --preset release --target adc-calculator -j "$(nproc)"
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): the calculator is a window" >&2

@@ -5,8 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --build build/windows --target adc_calculator
-cmake --build build/release --target adc-calculator
+# Both programs from the presets scripts/test.sh builds (tests included, hence GoogleTest and
+# Qt's private headers), and the private display they are shot on.
+bash scripts/install-deps.sh build-essential cmake ninja-build python3 qt6-base-dev \
+    qt6-base-private-dev libgtest-dev googletest g++-mingw-w64-x86-64-posix \
+    binutils-mingw-w64-x86-64 wine wine64 xvfb x11-utils openbox xdotool imagemagick \
+    fonts-wine fonts-liberation
+
+cmake --preset windows
+cmake --build --preset windows --target adc_calculator -j "$(nproc)"
+cmake --preset release
+cmake --build --preset release --target adc-calculator -j "$(nproc)"
 prefix=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
 export WINEPREFIX=$prefix/wine
@@ -27,7 +36,8 @@ shoot() {
     echo "$output"
 }
 export -f shoot
-bash scripts/with-display.sh bash -c '
+# Always the private display, even under a desktop: a bare screen with the window at its corner.
+env -u DISPLAY -u WAYLAND_DISPLAY bash scripts/with-display.sh bash -c '
     wine reg add "HKCU\Software\Wine\X11 Driver" /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
     shoot docs/calculator-wine.png wine build/windows/win32/adc_calculator.exe
     shoot docs/calculator-linux.png build/release/qt/adc-calculator'

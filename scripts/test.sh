@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows program with its tests under
-# Wine on a virtual display, then the formatting check.
+# Builds everything and runs every test: the formatting check first, as it costs nothing,
+# then the native build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the Windows program with its tests under Wine on a virtual display. The build settings
+# are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,31 +13,27 @@ bash scripts/install-deps.sh build-essential cmake ninja-build googletest libgte
 
 jobs=$(nproc)
 
-echo "== native build (the Linux program on Qt) and tests"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADC_WERROR=ON
-cmake --build build/release -j "$jobs"
-# The end-to-end test of the Linux program takes the display and its focus: run it alone.
-ctest --test-dir build/release --output-on-failure -j "$jobs" -E end_to_end
-bash scripts/with-display.sh ctest --test-dir build/release --output-on-failure -R end_to_end
-
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DADC_WERROR=ON \
-    -DADC_SANITIZE=ON -DADC_BENCHMARKS=OFF
-cmake --build build/sanitize -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/qt/tests/lsan.supp
-ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -E end_to_end
-bash scripts/with-display.sh ctest --test-dir build/sanitize --output-on-failure -R end_to_end
-unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
-
-echo "== Windows program, tests under Wine"
-cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DADC_WERROR=ON -DADC_BENCHMARKS=OFF
-cmake --build build/windows -j "$jobs"
-# One at a time: the window tests and the end-to-end test share one display and its focus.
-bash scripts/with-display.sh ctest --test-dir build/windows --output-on-failure
-
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== native build (the Linux program on Qt) and tests"
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+# The end-to-end test of the Linux program takes the display and its focus: run it alone.
+ctest --preset release -j "$jobs" -E end_to_end
+bash scripts/with-display.sh ctest --preset release -R end_to_end
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+# The sanitizers' options, with the leak suppressions, come with the test preset.
+ctest --preset sanitize -j "$jobs" -E end_to_end
+bash scripts/with-display.sh ctest --preset sanitize -R end_to_end
+
+echo "== Windows program, tests under Wine"
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+# One at a time: the window tests and the end-to-end test share one display and its focus.
+bash scripts/with-display.sh ctest --preset windows
+
 echo "all tests passed"

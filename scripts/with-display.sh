@@ -14,11 +14,16 @@ cleanup() {
 trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ]; then
-    display=":$((90 + RANDOM % 100))"
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb takes the first free display number and writes it on the pipe once it accepts
+    # connections, so two runs side by side never share a display.
+    exec {ready}< <(exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>&1 >/dev/null 2>&1)
     started+=($!)
-    export DISPLAY=$display
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    if ! read -r -t 30 number <&"$ready"; then
+        echo "with-display.sh: Xvfb did not start" >&2
+        exit 1
+    fi
+    exec {ready}<&-
+    export DISPLAY=":$number"
     openbox >/dev/null 2>&1 &
     started+=($!)
     # Windows mapped before the window manager runs are never framed: wait for it.
