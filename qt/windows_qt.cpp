@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "qt/backend_qt.h"
+#include "qt/controls_qt.h"
 
 namespace adc::toolkit {
 
@@ -40,7 +41,8 @@ class MainWidget final : public QWidget {
     explicit MainWidget(NativeWindow& record) : record_(record) {}
 
     // The window manager tells the frame's size only after the window is shown: keep the
-    // outer size and the top-left place whenever it does.
+    // outer size whenever it does. The place is the user's and the window manager's once the
+    // window has opened at the top-left corner.
     void fitOuterSize() {
         const Size outer = record_.outerSize;
         if (outer.width == 0 || outer.height == 0) {
@@ -52,9 +54,6 @@ class MainWidget final : public QWidget {
                            outer.height - frame.top() - frame.bottom());
         if (size() != client) {
             setFixedSize(client);
-        }
-        if (isVisible() && frameGeometry().topLeft() != QPoint(0, 0)) {
-            move(0, 0);
         }
     }
 
@@ -100,26 +99,38 @@ class LampWidget final : public QWidget {
     NativeWindow& record_;
 };
 
-// Offers every Tab and Shift+Tab in a window of ours to that window's element first.
-class TabFilter final : public QObject {
+bool isArrow(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
+// Offers every Tab and Shift+Tab in a window of ours to that window's element first, and keeps
+// the arrow keys from moving the focus off a button: the focus moves only by Tab and the mouse.
+class KeyFilter final : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
-            return false;
-        }
         auto* widget = qobject_cast<QWidget*>(watched);
         NativeWindow* top = widget != nullptr ? recordOf(widget->window()) : nullptr;
         if (top == nullptr || !top->isMain) {
+            return false;
+        }
+        if (isArrow(key->key())) {
+            return qobject_cast<QPushButton*>(widget) != nullptr;
+        }
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
             return false;
         }
         const bool shift =
             key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
         bool taken = false;
         core::guarded([&] { taken = top->events->tabPressed(shift); });
+        if (taken) {
+            // Focus moved by the keyboard shows, on a button too.
+            top->widget->setAttribute(Qt::WA_KeyboardFocusChange);
+        }
         return taken;
     }
 };
@@ -137,14 +148,10 @@ NativeWindow* attach(QWidget* widget, NativeWindow* record) {
 
 QWidget* makeControl(QWidget* parent, ControlKind kind, NativeWindow& record) {
     switch (kind) {
-        case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(parent);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            return combo;
-        }
+        case ControlKind::ComboBox:
+            return new ComboWidget(parent);
         case ControlKind::Edit:
-            return new QLineEdit(parent);
+            return new EditWidget(parent);
         case ControlKind::Button: {
             auto* button = new QPushButton(parent);
             button->setAutoDefault(false);
@@ -208,7 +215,7 @@ void startUp() {
     QFont::insertSubstitutions("MS Sans Serif",
                                {"Microsoft Sans Serif", "Liberation Sans", "Arimo"});
     QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo"});
-    qApp->installEventFilter(new qt::TabFilter);
+    qApp->installEventFilter(new qt::KeyFilter);
     started = true;
 }
 
@@ -270,8 +277,8 @@ void setOuterSize(NativeWindow* window, Size size) {
 }
 
 void setLook3D(NativeWindow* window, Look3D look) {
-    if (auto* edit = qobject_cast<QLineEdit*>(window->widget.data())) {
-        edit->setFrame(look == Look3D::Sunken);
+    if (auto* edit = dynamic_cast<qt::EditWidget*>(window->widget.data())) {
+        edit->setSunken(look == Look3D::Sunken);
     }
 }
 

@@ -493,7 +493,7 @@ Text itemText(NativeWindow* combo, int index) {
 
 void setDropDownCount(NativeWindow* combo, int count) {
     combo->dropDownCount = count;
-    if (backend().commonControlsMajorVersion >= kMinVisibleVersion) {
+    if (backend().commonControlsMajorVersion >= win32::kMinVisibleVersion) {
         SendMessageW(combo->hwnd, CB_SETMINVISIBLE, static_cast<WPARAM>(count), 0);
     }
 }

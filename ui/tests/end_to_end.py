@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """Starts the real calculator on the current X display and uses it as a person would, with
 real X input events: picks a maximum signal and a bit depth, types a voltage, presses the
-button, reads the code through the clipboard and the lamps from a screenshot. Also checks
-the /ik information box and the exit codes.
+button, reads the code through the clipboard and the lamps from a screenshot. Runs the
+click table shared with the chain's and the window's tests, then one table of user actions
+(mouse and keyboard picks, typing into the lists' fields, Tab and the arrow keys, the button
+by mouse and by Space) that both programs must answer alike. Also checks that the window
+opens at the top-left corner and stays where it is moved, the /ik information box and the
+exit codes.
 
 Usage: end_to_end.py [--wine] PROGRAM    (--wine: a Windows program, started under Wine)
 """
@@ -23,6 +27,8 @@ BUTTON = (285, 370)
 RESULT = (285, 435)
 OK_LAMP = (267, 477)
 OVER_LAMP = (302, 477)
+LISTS = {"range": RANGE, "bits": BITS}
+ARROW_X = 322  # the drop-down button at the right end of a list
 
 # The lists' items, in order.
 RANGE_ITEMS = ("3.3", "5", "9", "12", "24")
@@ -169,6 +175,29 @@ class Window:
             self.key(*(["Up"] * (current - item)))
         self.picked[at] = item
 
+    def pick_by_mouse(self, at, item):
+        """Opens the list with its drop-down button and clicks item `item` (0-based) in it:
+        the open list is a window of its own (made at the first opening and kept hidden
+        afterwards), which shows all five items."""
+        before = {w for w in top_windows() if viewable(w)}
+        self.click((ARROW_X, at[1]))
+        time.sleep(0.4)
+        opened = [w for w in top_windows() - before if viewable(w)]
+        if not opened:
+            return False
+        x, y, width, height = geometry(opened[0])
+        sh("xdotool", "mousemove", "--sync", str(x + width // 2),
+           str(y + height * (2 * item + 1) // 10), "click", "1")
+        time.sleep(0.3)
+        return True
+
+    def type_into(self, at, text):
+        """Clicks into a field and types over what it holds."""
+        self.click(at)
+        self.key("ctrl+a", "BackSpace")
+        sh("xdotool", "type", "--delay", "60", "--", text)
+        time.sleep(0.15)
+
     def read_text(self, at):
         # xclip stays behind to serve the selection, so it must not hold our pipes.
         subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"],
@@ -192,6 +221,134 @@ class Window:
             if line.startswith("0,0:"):  # "0,0: (0,128,0)  #008000  green"
                 return tuple(int(v) for v in line.split("(")[1].split(")")[0].split(",")[:3])
         return None
+
+
+def top_windows():
+    listing = sh("xwininfo", "-root", "-children")
+    return {line.split()[0] for line in listing.splitlines() if line.strip().startswith("0x")}
+
+
+def viewable(window):
+    return "IsViewable" in sh("xwininfo", "-id", window)
+
+
+def geometry(window):
+    values = {}
+    for line in sh("xwininfo", "-id", window).splitlines():
+        line = line.strip()
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            if line.startswith(key + ":"):
+                values[key] = int(line.split(":")[1])
+    return (values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"],
+            values["Height"])
+
+
+# One user's session, step by step, with what the window must show after each step. Items:
+# ranges 3.3, 5, 9, 12, 24; bits 4, 8, 10, 12, 16. A step is (action, argument):
+#   mouse-pick: (list, item) by the drop-down button and a click on the item;
+#   key-pick: (list, downs) Alt+Down opens the list, then Down that often and Return;
+#   type-list: (list, text) typed over the list's field with the list closed;
+#   type-open-list: (list, text) typed into the field with the list opened by Alt+Down, then
+#       Return;
+#   type-voltage: text typed over the voltage;
+#   tab-to-button-and-arrows: focus the bit depth's field, Tab to the button, then every
+#       arrow key, which must leave the focus there;
+#   press: "mouse" or "space" (Space goes to whatever has the focus) or "enter" in the voltage.
+USER_ACTIONS = (
+    ("mouse picks 5 V and 12 bits, 1 V by mouse",
+     [("mouse-pick", ("range", 1)), ("mouse-pick", ("bits", 3)), ("type-voltage", "1"),
+      ("press", "mouse")], "819.2", False),
+    ("typing into the closed list takes its pick away: as with no bit depth",
+     [("type-list", ("bits", "16")), ("press", "mouse")], "0.2", False),
+    ("the keys pick the second item: Alt+Down, Down, Down, Return is 8 bits",
+     [("key-pick", ("bits", 2)), ("press", "mouse")], "51.2", False),
+    ("typing into the open list picks the first item that begins so: 1 is 10 bits",
+     [("type-open-list", ("bits", "1")), ("press", "mouse")], "204.8", False),
+    ("the arrow keys leave the focus on the button, and Space presses it",
+     [("type-voltage", "2"), ("tab-to-button-and-arrows", None), ("press", "space")],
+     "409.6", False),
+    ("Enter in the voltage computes nothing",
+     [("type-voltage", "3"), ("press", "enter")], "409.6", False),
+    ("the button by mouse then does: 3 V of 5 V at 10 bits is in range",
+     [("press", "mouse")], "614.4", False),
+    ("5 V of 3.3 V at 10 bits is out of range",
+     [("mouse-pick", ("range", 0)), ("type-voltage", "5"), ("press", "mouse")],
+     "1551.51515151515", True),
+)
+
+
+def act(w, action, argument):
+    if action == "mouse-pick":
+        place, item = argument
+        return w.pick_by_mouse(LISTS[place], item)
+    if action == "key-pick":
+        place, downs = argument
+        w.click(LISTS[place])
+        w.key("alt+Down", *(["Down"] * downs), "Return")
+    elif action == "type-list":
+        place, text = argument
+        w.type_into(LISTS[place], text)
+    elif action == "type-open-list":
+        place, text = argument
+        w.type_into(LISTS[place], "")
+        w.key("alt+Down")
+        sh("xdotool", "type", "--delay", "60", "--", text)
+        w.key("Return")
+    elif action == "type-voltage":
+        w.replace_text(VOLTAGE, argument)
+    elif action == "tab-to-button-and-arrows":
+        w.click(BITS)
+        w.key("Tab", "Down", "Right", "Up", "Left")
+    elif argument == "mouse":
+        w.click(BUTTON)
+    elif argument == "space":
+        w.key("space")
+    else:
+        w.click(VOLTAGE)
+        w.key("Return")
+    return True
+
+
+def user_actions(exe):
+    calc = Calculator(exe)
+    window_id = find_window(TITLE)
+    check(window_id is not None, "the calculator window shows for the user actions")
+    if window_id is None:
+        calc.process.kill()
+        return
+    w = Window(window_id)
+    for name, steps, shown, red in USER_ACTIONS:
+        done = all(act(w, action, argument) for action, argument in steps)
+        check(done, "%s: every step could be taken" % name)
+        got = w.read_text(RESULT)
+        check(got == shown, "%s: shows %s (got %r)" % (name, shown, got))
+        lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
+        expected = ((255, 0, 0), (0, 128, 0)) if red else ((128, 0, 0), (0, 255, 0))
+        check(lamps == expected, "%s: lights the %s lamp only (saw %s)"
+              % (name, "red" if red else "green", lamps))
+    sh("xdotool", "windowactivate", "--sync", window_id)
+    w.key("alt+F4")
+    check(calc.wait() == 0, "the user actions end with exit code 0")
+
+
+def placement(exe):
+    """Opens at the top-left corner, and stays wherever the window manager moves it."""
+    calc = Calculator(exe)
+    window_id = find_window(TITLE)
+    check(window_id is not None, "the calculator window shows for the placement")
+    if window_id is None:
+        calc.process.kill()
+        return
+    time.sleep(1)
+    x, y = client_origin(window_id)
+    check(x < 10 and y < 40, "the window opens at the top-left corner (client at %d,%d)" % (x, y))
+    sh("xdotool", "windowmove", "--sync", window_id, "100", "80")
+    time.sleep(1.5)
+    moved = client_origin(window_id)
+    check(moved == (100, 80), "the window stays where it was moved (client at %d,%d)" % moved)
+    sh("xdotool", "windowactivate", "--sync", window_id)
+    sh("xdotool", "key", "alt+F4")
+    check(calc.wait() == 0, "the moved window closes with exit code 0")
 
 
 def calculate(exe):
@@ -252,6 +409,8 @@ def main():
         args = args[1:]
     exe = args[0]
     calculate(exe)
+    user_actions(exe)
+    placement(exe)
     information(exe)
     print("end to end: %d failed" % len(failures))
     return 1 if failures else 0

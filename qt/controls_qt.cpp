@@ -1,0 +1,75 @@
+#include "qt/controls_qt.h"
+
+#include <qdrawutil.h>
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace adc::toolkit::qt {
+
+ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);  // the standard field completes nothing
+    // Qt picks the item whose text was typed when the field loses the focus or takes Return;
+    // the standard control leaves the pick to the list.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboWidget::edited);
+    view()->installEventFilter(this);
+}
+
+void ComboWidget::showPopup() {
+    QComboBox::showPopup();
+    if (currentIndex() < 0) {
+        view()->selectionModel()->clear();
+        view()->setCurrentIndex(QModelIndex());
+    }
+}
+
+// While the list is open it has the keyboard; what would type goes to the field, as in the
+// standard control, where the field keeps the keyboard and the list follows it.
+bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool edits = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                           (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (edits) {
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(lineEdit(), &copy);
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void ComboWidget::edited(const QString& text) {
+    const bool listOpen = view()->isVisible();
+    const int pick = listOpen && !text.isEmpty() ? findText(text, Qt::MatchStartsWith) : -1;
+    const int cursor = lineEdit()->cursorPosition();
+    setCurrentIndex(pick);  // replaces the field's text, which stays as typed
+    setEditText(text);
+    lineEdit()->setCursorPosition(cursor);
+    if (listOpen) {
+        view()->setCurrentIndex(pick >= 0 ? model()->index(pick, modelColumn()) : QModelIndex());
+    }
+}
+
+void EditWidget::setSunken(bool sunken) {
+    sunken_ = sunken;
+    setFrame(!sunken);
+    // The edge takes two pixels on each side; the text keeps one more from it.
+    setTextMargins(sunken ? QMargins(3, 2, 2, 2) : QMargins());
+    update();
+}
+
+void EditWidget::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (sunken_) {
+        QPainter painter(this);
+        qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/true);
+    }
+}
+
+}  // namespace adc::toolkit::qt

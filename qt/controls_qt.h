@@ -1,0 +1,40 @@
+#pragma once
+
+// Qt's controls where they differ from the standard ones the program is defined on: the
+// editable drop-down's pick, and the edit's sunken edge.
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace adc::toolkit::qt {
+
+// A drop-down with an editable field that keeps its list's pick as the standard one does:
+// typing while the list is closed takes the pick away; typing while it is open picks the first
+// item that begins with the typed text, or none. An opened list highlights the pick, or
+// nothing, so that the first Down goes to the first item.
+class ComboWidget final : public QComboBox {
+  public:
+    explicit ComboWidget(QWidget* parent);
+    void showPopup() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void edited(const QString& text);
+};
+
+// A single-line edit that can have the sunken 3D edge instead of Qt's own flat frame.
+class EditWidget final : public QLineEdit {
+  public:
+    explicit EditWidget(QWidget* parent) : QLineEdit(parent) {}
+    void setSunken(bool sunken);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool sunken_ = false;
+};
+
+}  // namespace adc::toolkit::qt
