@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <utility>
 
 namespace adc::toolkit::qt {
 
@@ -17,10 +18,22 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboWidget::edited);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (std::exchange(keepTyped_, false)) {
+            setEditText(typedWhileOpen_);
+        }
+    });
+    // Moving through the open list leaves the typed text behind.
+    connect(view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!followingTyping_) {
+            keepTyped_ = false;
+        }
+    });
     view()->installEventFilter(this);
 }
 
 void ComboWidget::showPopup() {
+    keepTyped_ = false;
     QComboBox::showPopup();
     if (currentIndex() < 0) {
         view()->selectionModel()->clear();
@@ -52,7 +65,11 @@ void ComboWidget::edited(const QString& text) {
     setEditText(text);
     lineEdit()->setCursorPosition(cursor);
     if (listOpen) {
+        followingTyping_ = true;
         view()->setCurrentIndex(pick >= 0 ? model()->index(pick, modelColumn()) : QModelIndex());
+        followingTyping_ = false;
+        typedWhileOpen_ = text;
+        keepTyped_ = true;
     }
 }
 

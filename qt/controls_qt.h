@@ -10,8 +10,9 @@ namespace adc::toolkit::qt {
 
 // A drop-down with an editable field that keeps its list's pick as the standard one does:
 // typing while the list is closed takes the pick away; typing while it is open picks the first
-// item that begins with the typed text, or none. An opened list highlights the pick, or
-// nothing, so that the first Down goes to the first item.
+// item that begins with the typed text, or none, and the field keeps the typed text when the
+// list closes on that pick. An opened list highlights the pick, or nothing, so that the first
+// Down goes to the first item.
 class ComboWidget final : public QComboBox {
   public:
     explicit ComboWidget(QWidget* parent);
@@ -22,6 +23,10 @@ class ComboWidget final : public QComboBox {
 
   private:
     void edited(const QString& text);
+
+    QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
+    bool keepTyped_ = false;
+    bool followingTyping_ = false;
 };
 
 // A single-line edit that can have the sunken 3D edge instead of Qt's own flat frame.

@@ -53,15 +53,54 @@ void click(NativeWindow* window) {
     pump();
 }
 
+namespace {
+
+// An open list takes the keyboard while it is up.
+QWidget* keyboardTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    }
+    return QApplication::focusWidget();
+}
+
+Qt::Key qtKey(Key key, bool shift) {
+    switch (key) {
+        case Key::Tab:
+            return shift ? Qt::Key_Backtab : Qt::Key_Tab;
+        case Key::Space:
+            return Qt::Key_Space;
+        case Key::Enter:
+            return Qt::Key_Return;
+        case Key::Up:
+            return Qt::Key_Up;
+        case Key::Down:
+        case Key::OpenList:
+            return Qt::Key_Down;
+        case Key::Left:
+            return Qt::Key_Left;
+        case Key::Right:
+            return Qt::Key_Right;
+    }
+    return Qt::Key_unknown;
+}
+
+}  // namespace
+
 void pressKey(Key key, bool shift) {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = keyboardTarget();
     if (target == nullptr) {
         return;
     }
-    const Qt::Key code = key == Key::Tab     ? (shift ? Qt::Key_Backtab : Qt::Key_Tab)
-                         : key == Key::Space ? Qt::Key_Space
-                                             : Qt::Key_Return;
-    QTest::keyClick(target, code, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    if (key == Key::OpenList) {
+        modifiers |= Qt::AltModifier;
+    }
+    QTest::keyClick(target, qtKey(key, shift), modifiers);
+    pump();
+}
+
+void typeKeys(const Text& text) {
+    QTest::keyClicks(keyboardTarget(), QString::fromStdString(utf8FromCp1251(text)));
     pump();
 }
 
@@ -70,6 +109,9 @@ void typeOver(NativeWindow* window, const Text& text) {
     window->widget->setFocus(Qt::OtherFocusReason);
     QWidget* field = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
                                                             : window->widget.data();
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        field = combo->lineEdit();  // a combo box's field is a widget of its own
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
         edit->selectAll();
     }
@@ -120,6 +162,20 @@ Color pixel(NativeWindow* window, Point client) {
     const QRgb value = image.pixel(client.x, client.y);
     return rgb(static_cast<std::uint8_t>(qRed(value)), static_cast<std::uint8_t>(qGreen(value)),
                static_cast<std::uint8_t>(qBlue(value)));
+}
+
+std::vector<Color> pixels(NativeWindow* window) {
+    const QImage image = window->widget->grab().toImage();
+    std::vector<Color> shown;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb value = image.pixel(x, y);
+            shown.push_back(rgb(static_cast<std::uint8_t>(qRed(value)),
+                                static_cast<std::uint8_t>(qGreen(value)),
+                                static_cast<std::uint8_t>(qBlue(value))));
+        }
+    }
+    return shown;
 }
 
 Color resolve(Color color) {

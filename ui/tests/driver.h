@@ -12,7 +12,8 @@
 
 namespace adc::toolkit::testing {
 
-enum class Key { Tab, Space, Enter };
+// OpenList is Alt+Down, which opens a combo box's list.
+enum class Key { Tab, Space, Enter, Up, Down, Left, Right, OpenList };
 
 // Handles every pending event, paints included.
 void pump();
@@ -23,6 +24,8 @@ void click(NativeWindow* window);            // a mouse press and release at its
 void pressKey(Key key, bool shift = false);  // to whatever has the focus
 // Focuses `window`, selects all its text and types `text` over it, character by character.
 void typeOver(NativeWindow* window, const Text& text);
+// Types `text` to whatever has the keyboard, an open list included.
+void typeKeys(const Text& text);
 // Selects item `index` of a combo box's list (-1: none), as choosing it does.
 void chooseItem(NativeWindow* combo, int index);
 // Asks the window to close, as its close box does.
@@ -34,8 +37,10 @@ void forgetQuit();
 std::string visibleTextUtf8(NativeWindow* window);
 // The caption's size in the window's own font, measured independently of the element.
 Size textExtent(NativeWindow* window, const Text& text);
-Color pixel(NativeWindow* window, Point client);  // 0x00BBGGRR as shown
-Color resolve(Color color);                       // a system colour's actual value
+Color pixel(NativeWindow* window, Point client);  // as shown
+// Every pixel of the control as shown, frame included, row by row.
+std::vector<Color> pixels(NativeWindow* window);
+Color resolve(Color color);  // a system colour's actual value
 Rect clientArea(NativeWindow* window);
 // A combo box's list as the window system holds it, and the index of its picked item
 // (negative when none is).

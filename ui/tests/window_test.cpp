@@ -157,6 +157,77 @@ TEST_F(Window, GivesTheFocusBackToTheCurrentControlWhenActivated) {
         driver::pumpUntil([&] { return toolkit::focusedWindow() == n().voltageEdit().native(); }));
 }
 
+TEST_F(Window, ArrowKeysLeaveTheFocusOnTheButton) {
+    toolkit::setFocus(n().bitsCombo().native());
+    driver::pressKey(Key::Tab);
+    ASSERT_EQ(toolkit::focusedWindow(), n().calcButton().native());
+    for (Key arrow : {Key::Down, Key::Right, Key::Up, Key::Left}) {
+        driver::pressKey(arrow);
+        EXPECT_EQ(toolkit::focusedWindow(), n().calcButton().native());
+    }
+}
+
+TEST_F(Window, FocusMovedByTabShowsOnTheButton) {
+    toolkit::setFocus(n().bitsCombo().native());
+    driver::pump();
+    const std::vector<toolkit::Color> unfocused = driver::pixels(n().calcButton().native());
+    driver::pressKey(Key::Tab);
+    ASSERT_EQ(toolkit::focusedWindow(), n().calcButton().native());
+    EXPECT_NE(driver::pixels(n().calcButton().native()), unfocused);
+}
+
+int brightness(toolkit::Color c) {
+    return c.red + c.green + c.blue;
+}
+
+TEST_F(Window, EditsHaveTheSunkenEdge) {
+    for (Edit* edit : {&n().voltageEdit(), &n().resultEdit()}) {
+        const std::vector<toolkit::Color> shown = driver::pixels(edit->native());
+        const toolkit::Rect outer = toolkit::outerRect(edit->native());
+        const auto at = [&](int x, int y) {
+            return shown[static_cast<std::size_t>(y * outer.width() + x)];
+        };
+        const int w = outer.width();
+        const int h = outer.height();
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(w * h));
+        // Shadow on the upper left, light on the lower right, whatever the colours.
+        EXPECT_LT(brightness(at(0, h / 2)), brightness(at(w - 1, h / 2)));
+        EXPECT_LT(brightness(at(w / 2, 0)), brightness(at(w / 2, h - 1)));
+        EXPECT_LT(brightness(at(1, h / 2)), brightness(at(w - 1, h / 2)));
+    }
+}
+
+// The lists follow the standard editable drop-down, so that the same keys pick the same item
+// on every window system.
+TEST_F(Window, TypingIntoAClosedListTakesItsPickAway) {
+    driver::chooseItem(n().bitsCombo().native(), 3);
+    driver::typeOver(n().bitsCombo().native(), "16");
+    EXPECT_LT(driver::pickedItem(n().bitsCombo().native()), 0);
+    driver::click(n().calcButton().native());  // the field loses the focus: still no pick
+    EXPECT_LT(driver::pickedItem(n().bitsCombo().native()), 0);
+    EXPECT_EQ(driver::visibleTextUtf8(n().bitsCombo().native()), "16");
+}
+
+TEST_F(Window, TypingIntoAnOpenListPicksTheFirstItemThatBeginsSo) {
+    toolkit::setFocus(n().bitsCombo().native());
+    driver::pressKey(Key::OpenList);
+    driver::typeKeys("1");
+    EXPECT_EQ(driver::pickedItem(n().bitsCombo().native()), 2);  // "10"
+    driver::pressKey(Key::Enter);
+    EXPECT_EQ(driver::pickedItem(n().bitsCombo().native()), 2);
+    EXPECT_EQ(driver::visibleTextUtf8(n().bitsCombo().native()), "1");  // the field keeps it
+}
+
+TEST_F(Window, AnOpenedListHighlightsNothingSoTwoDownsPickTheSecondItem) {
+    toolkit::setFocus(n().bitsCombo().native());
+    driver::pressKey(Key::OpenList);
+    driver::pressKey(Key::Down);
+    driver::pressKey(Key::Down);
+    driver::pressKey(Key::Enter);
+    EXPECT_EQ(driver::pickedItem(n().bitsCombo().native()), 1);
+    EXPECT_EQ(driver::visibleTextUtf8(n().bitsCombo().native()), "8");
+}
+
 TEST_F(Window, SpaceOnTheButtonComputesAndEnterInTheVoltageDoesNot) {
     enter("1", 1, 1);  // 5 V, 8 bits
     toolkit::setFocus(n().voltageEdit().native());

@@ -58,6 +58,15 @@ UINT virtualKey(Key key) {
             return VK_SPACE;
         case Key::Enter:
             return VK_RETURN;
+        case Key::Up:
+            return VK_UP;
+        case Key::Down:
+        case Key::OpenList:
+            return VK_DOWN;
+        case Key::Left:
+            return VK_LEFT;
+        case Key::Right:
+            return VK_RIGHT;
     }
     return 0;
 }
@@ -96,11 +105,23 @@ void pressKey(Key key, bool shift) {
     HWND target = GetFocus();
     const UINT vk = virtualKey(key);
     setShift(shift);
-    // Posted, so that they pass through the loop as real key presses do.
-    PostMessageW(target, WM_KEYDOWN, vk, 1);
-    PostMessageW(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    // Posted, so that they pass through the loop as real key presses do; Alt comes as a
+    // system key with the context bit set.
+    const bool alt = key == Key::OpenList;
+    constexpr LPARAM kAltContext = 1 << 29;
+    PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1 | (alt ? kAltContext : 0));
+    PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk,
+                 static_cast<LPARAM>(0xC0000001u) | (alt ? kAltContext : 0));
     pump();
     setShift(false);
+}
+
+void typeKeys(const Text& text) {
+    HWND target = GetFocus();
+    for (const wchar_t c : wideFromUtf8(utf8FromCp1251(text))) {
+        PostMessageW(target, WM_CHAR, c, 1);
+    }
+    pump();
 }
 
 void typeOver(NativeWindow* window, const Text& text) {
@@ -171,6 +192,22 @@ Color pixel(NativeWindow* window, Point client) {
     const COLORREF value = GetPixel(dc, client.x, client.y);
     ReleaseDC(window->hwnd, dc);
     return rgb(GetRValue(value), GetGValue(value), GetBValue(value));
+}
+
+std::vector<Color> pixels(NativeWindow* window) {
+    UpdateWindow(window->hwnd);
+    RECT outer;
+    GetWindowRect(window->hwnd, &outer);
+    HDC dc = GetWindowDC(window->hwnd);  // the frame is no part of the client area
+    std::vector<Color> shown;
+    for (int y = 0; y < outer.bottom - outer.top; ++y) {
+        for (int x = 0; x < outer.right - outer.left; ++x) {
+            const COLORREF value = GetPixel(dc, x, y);
+            shown.push_back(rgb(GetRValue(value), GetGValue(value), GetBValue(value)));
+        }
+    }
+    ReleaseDC(window->hwnd, dc);
+    return shown;
 }
 
 Color resolve(Color color) {
