@@ -1,12 +1,8 @@
 // Paints of the headless control library: each drawing call is noted, nothing is drawn.
 #include "headless/backend_headless.h"
+#include "ui/drawing_object.h"
 
 namespace adc::toolkit {
-
-struct DrawingObject {
-    Color color;
-    int penWidth;  // 0 for a brush
-};
 
 namespace headless {
 
@@ -26,7 +22,7 @@ class RecordingSurface final : public Surface {
     }
     void selectPen(Pen pen) override {
         calls_.push_back(
-            {.kind = DrawCall::Kind::SelectPen, .color = pen->color, .penWidth = pen->penWidth});
+            {.kind = DrawCall::Kind::SelectPen, .color = pen->color, .penWidth = pen->width});
     }
     void arc(const Rect& box, Point from, Point to) override {
         calls_.push_back({.kind = DrawCall::Kind::Arc, .box = box, .from = from, .to = to});
@@ -47,20 +43,5 @@ std::vector<DrawCall> paint(NativeWindow* window) {
 }
 
 }  // namespace headless
-
-Pen makePen(int width, Color color) {
-    core::drawingObjectMade();
-    return new DrawingObject{color, width};
-}
-
-Brush makeBrush(Color color) {
-    core::drawingObjectMade();
-    return new DrawingObject{color, 0};
-}
-
-void release(DrawingObject* object) {
-    core::drawingObjectReleased();
-    delete object;
-}
 
 }  // namespace adc::toolkit

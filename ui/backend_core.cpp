@@ -1,5 +1,7 @@
 #include "ui/backend_core.h"
 
+#include "ui/drawing_object.h"
+
 #include <utility>
 
 namespace adc::toolkit {
@@ -84,6 +86,23 @@ bool quitReceived() {
 
 ResourceCounts liveResources() {
     return core::state().live;
+}
+
+// Pens and brushes are the rasteriser's, the same on every window system; a backend shows
+// the pixels a paint makes of them.
+Pen makePen(int width, Color color) {
+    core::drawingObjectMade();
+    return new DrawingObject{color, width};
+}
+
+Brush makeBrush(Color color) {
+    core::drawingObjectMade();
+    return new DrawingObject{color, 0};
+}
+
+void release(DrawingObject* object) {
+    core::drawingObjectReleased();
+    delete object;
 }
 
 }  // namespace adc::toolkit

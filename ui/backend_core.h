@@ -4,7 +4,8 @@
 // NativeWindow derives from WindowRecord and is reported here when its native window comes
 // and goes; every call into an element goes through guarded(). The backend implements the
 // two hooks at the bottom, and the core implements setEventFailureHandler, runMessageLoop,
-// quitReceived and liveResources for it.
+// quitReceived, liveResources and the pens and brushes for it. A backend paints a lamp by
+// running its paint on a Raster (ui/raster.h) and showing the pixels.
 
 #include <exception>
 

@@ -15,6 +15,7 @@
 #include "shell/program.h"
 #include "ui/cp1251.h"
 #include "ui/tests/driver.h"
+#include "ui/tests/lamp_pictures.h"
 
 namespace adc {
 namespace {
@@ -304,37 +305,26 @@ TEST_F(Window, AnOverflowIsReportedAndTheWindowGoesOn) {
 
 // --- the lamps as painted ------------------------------------------------------------------
 
-bool colourNear(toolkit::NativeWindow* lamp, toolkit::Point at, toolkit::Color wanted) {
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            if (driver::pixel(lamp, {at.x + dx, at.y + dy}) == wanted) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-TEST_F(Window, LampsPaintFillBackgroundAndGlint) {
-    const toolkit::Color face = driver::resolve(toolkit::kButtonFace);
-    const toolkit::Color white = toolkit::rgb(255, 255, 255);
-    LED& ok = n().okLamp();
-    LED& over = n().overLamp();
-    // Dark: dark fill, background in the corners, a short glint in the bright colour.
-    EXPECT_EQ(driver::pixel(ok.native(), {12, 12}), toolkit::rgb(0, 128, 0));
-    EXPECT_EQ(driver::pixel(over.native(), {12, 12}), toolkit::rgb(128, 0, 0));
-    for (toolkit::Point corner : {toolkit::Point{0, 0}, {24, 0}, {0, 24}, {24, 24}}) {
-        EXPECT_EQ(driver::pixel(ok.native(), corner), face);
-    }
-    EXPECT_TRUE(colourNear(ok.native(), {7, 7}, toolkit::rgb(0, 255, 0)));
-
+// Both programs show the rasteriser's picture of each state, pixel for pixel.
+TEST_F(Window, LampsShowTheirReferencePictures) {
+    const auto pictures = toolkit::testing::readLampPictures();
+    toolkit::testing::Legend legend = toolkit::testing::kLampLegend;
+    legend[0].second = driver::resolve(toolkit::kButtonFace);  // '.', as this system shows it
+    const auto shown = [&](LED& lamp) {
+        return toolkit::testing::picture(driver::pixels(lamp.native()), 25, legend);
+    };
+    EXPECT_EQ(shown(n().okLamp()), pictures.at("green dark"));
+    EXPECT_EQ(shown(n().overLamp()), pictures.at("red dark"));
     enter("1", 1, 1);
     pressCalc();  // green lights
     driver::pump();
-    EXPECT_EQ(driver::pixel(ok.native(), {12, 12}), toolkit::rgb(0, 255, 0));
-    EXPECT_TRUE(colourNear(ok.native(), {7, 7}, white));  // the white glint of a lit lamp
-    EXPECT_EQ(driver::pixel(ok.native(), {0, 0}), face);
-    EXPECT_EQ(driver::pixel(over.native(), {12, 12}), toolkit::rgb(128, 0, 0));
+    EXPECT_EQ(shown(n().okLamp()), pictures.at("green lit"));
+    EXPECT_EQ(shown(n().overLamp()), pictures.at("red dark"));
+    enter("5", 0, 1);
+    pressCalc();  // red lights
+    driver::pump();
+    EXPECT_EQ(shown(n().overLamp()), pictures.at("red lit"));
+    EXPECT_EQ(shown(n().okLamp()), pictures.at("green dark"));
 }
 
 // --- closing ---------------------------------------------------------------------------------
