@@ -309,13 +309,22 @@ def act(w, action, argument):
     return True
 
 
-def user_actions(exe):
+def start(exe, purpose):
+    """Starts the calculator; its process and window id, or None when no window shows."""
     calc = Calculator(exe)
     window_id = find_window(TITLE)
-    check(window_id is not None, "the calculator window shows for the user actions")
+    check(window_id is not None, "the calculator window shows for " + purpose)
     if window_id is None:
         calc.process.kill()
+        return None
+    return calc, window_id
+
+
+def user_actions(exe):
+    started = start(exe, "the user actions")
+    if started is None:
         return
+    calc, window_id = started
     w = Window(window_id)
     for name, steps, shown, red in USER_ACTIONS:
         done = all(act(w, action, argument) for action, argument in steps)
@@ -333,12 +342,10 @@ def user_actions(exe):
 
 def placement(exe):
     """Opens at the top-left corner, and stays wherever the window manager moves it."""
-    calc = Calculator(exe)
-    window_id = find_window(TITLE)
-    check(window_id is not None, "the calculator window shows for the placement")
-    if window_id is None:
-        calc.process.kill()
+    started = start(exe, "the placement")
+    if started is None:
         return
+    calc, window_id = started
     time.sleep(1)
     x, y = client_origin(window_id)
     check(x < 10 and y < 40, "the window opens at the top-left corner (client at %d,%d)" % (x, y))
@@ -353,12 +360,10 @@ def placement(exe):
 
 def calculate(exe):
     cases = load_click_cases(CLICK_CASES)
-    calc = Calculator(exe)
-    window_id = find_window(TITLE)
-    check(window_id is not None, "the calculator window shows")
-    if window_id is None:
-        calc.process.kill()
+    started = start(exe, "the click table")
+    if started is None:
         return
+    calc, window_id = started
     w = Window(window_id)
     check(w.colour(OK_LAMP) == (0, 128, 0) and w.colour(OVER_LAMP) == (128, 0, 0),
           "both lamps are dark at start")
