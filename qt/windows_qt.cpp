@@ -19,8 +19,15 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QWindow>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <string_view>
 #include <utility>
+#include <vector>
+
+#include <langinfo.h>
 
 #include "qt/backend_qt.h"
 #include "qt/controls_qt.h"
@@ -200,6 +207,55 @@ WindowRecord& recordOf(NativeWindow* window) {
     return *window;
 }
 
+namespace qt {
+namespace {
+
+// What Qt says while it starts, held back: when it finds no display, its own words (advice to
+// reinstall the program) would only mislead.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<HeldMessage>& heldMessages() {
+    static std::vector<HeldMessage> held;
+    return held;
+}
+
+// Without a display Qt ends the process; the program says what it needs instead, and ends
+// with 1.
+void holdOrReportNoDisplay(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        heldMessages().push_back({type, message});
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && *wayland != '\0') {
+        std::fprintf(
+            stderr,
+            "adc-calculator needs a graphical display: WAYLAND_DISPLAY=%s could not be used.\n",
+            wayland);
+    } else if (display == nullptr || *display == '\0') {
+        std::fprintf(stderr, "adc-calculator needs a graphical display, and DISPLAY is not set.\n");
+    } else {
+        std::fprintf(stderr,
+                     "adc-calculator needs a graphical display: DISPLAY=%s could not be opened.\n",
+                     display);
+    }
+    std::_Exit(1);
+}
+
+// Xlib writes the window's legacy title in the locale's encoding, which cannot hold Cyrillic
+// under the C locale; its UTF-8 twin can.
+void useUtf8Characters() {
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+}  // namespace
+}  // namespace qt
+
 void startUp() {
     static bool started = false;
     if (started) {
@@ -209,7 +265,13 @@ void startUp() {
         static int argc = 1;
         static char name[] = "adc-calculator";
         static char* argv[] = {name, nullptr};
+        const QtMessageHandler qtsOwn = qInstallMessageHandler(qt::holdOrReportNoDisplay);
         new QApplication(argc, argv);  // lives as long as the process
+        qInstallMessageHandler(qtsOwn);
+        for (const qt::HeldMessage& message : std::exchange(qt::heldMessages(), {})) {
+            qtsOwn(message.type, QMessageLogContext(), message.text);
+        }
+        qt::useUtf8Characters();
     }
     // The faces the window asks for, or metric-compatible ones where they are missing.
     QFont::insertSubstitutions("MS Sans Serif",
@@ -430,7 +492,7 @@ void setDropDownCount(NativeWindow* combo, int count) {
 }
 
 void setTextLimit(NativeWindow* edit, int limit) {
-    editOf(edit)->setMaxLength(limit > 0 ? limit : 32767);
+    editOf(edit)->setMaxLength(limit > 0 ? limit : std::numeric_limits<int>::max());
 }
 
 int selectionStart(NativeWindow* edit) {

@@ -2,6 +2,7 @@
 #include <QtGui/private/qsessionmanager_p.h>
 #include <QtGui/qpa/qplatformsessionmanager.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -96,6 +97,15 @@ void pressKey(Key key, bool shift) {
         modifiers |= Qt::AltModifier;
     }
     QTest::keyClick(target, qtKey(key, shift), modifiers);
+    pump();
+}
+
+void pasteOver(NativeWindow* window, const Text& text) {
+    window->widget->activateWindow();
+    window->widget->setFocus(Qt::OtherFocusReason);
+    QApplication::clipboard()->setText(QString::fromStdString(utf8FromCp1251(text)));
+    QTest::keyClick(window->widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window->widget, Qt::Key_V, Qt::ControlModifier);
     pump();
 }
 

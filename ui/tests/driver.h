@@ -26,6 +26,8 @@ void pressKey(Key key, bool shift = false);  // to whatever has the focus
 void typeOver(NativeWindow* window, const Text& text);
 // Types `text` to whatever has the keyboard, an open list included.
 void typeKeys(const Text& text);
+// Focuses `window`, selects all its text and pastes `text` over it from the clipboard.
+void pasteOver(NativeWindow* window, const Text& text);
 // Selects item `index` of a combo box's list (-1: none), as choosing it does.
 void chooseItem(NativeWindow* combo, int index);
 // Asks the window to close, as its close box does.

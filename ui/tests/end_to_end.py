@@ -127,9 +127,9 @@ LAUNCHER = []
 
 
 class Calculator:
-    def __init__(self, exe, *args):
+    def __init__(self, exe, *args, env=None):
         self.process = subprocess.Popen([*LAUNCHER, exe, *args], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=subprocess.DEVNULL, env=env)
 
     def wait(self, timeout=30):
         try:
@@ -358,6 +358,26 @@ def placement(exe):
     check(calc.wait() == 0, "the moved window closes with exit code 0")
 
 
+def c_locale(exe):
+    """Under the C locale the window is still found by its title, legacy property included."""
+    if LAUNCHER:
+        # Wine's X driver writes the legacy title in the locale's encoding: "???..." under C.
+        print("skip   the C locale: under Wine the window system writes the legacy title")
+        return
+    env = dict(os.environ, LANG="C", LC_ALL="C")
+    calc = Calculator(exe, env=env)
+    window_id = find_window(TITLE)
+    check(window_id is not None, "under LANG=C the window is found by its title")
+    legacy = sh("xprop", "-id", window_id, "WM_NAME") if window_id else ""
+    check(TITLE in legacy, "under LANG=C the legacy title reads %s (%s)" % (TITLE, legacy))
+    if window_id is None:
+        calc.process.kill()
+        return
+    sh("xdotool", "windowactivate", "--sync", window_id)
+    sh("xdotool", "key", "alt+F4")
+    check(calc.wait() == 0, "under LANG=C the window closes with exit code 0")
+
+
 def calculate(exe):
     cases = load_click_cases(CLICK_CASES)
     started = start(exe, "the click table")
@@ -416,6 +436,7 @@ def main():
     calculate(exe)
     user_actions(exe)
     placement(exe)
+    c_locale(exe)
     information(exe)
     print("end to end: %d failed" % len(failures))
     return 1 if failures else 0

@@ -273,6 +273,16 @@ TEST_P(Clicks, ShowTheCodeAndLightOneLamp) {
 INSTANTIATE_TEST_SUITE_P(Table, Clicks, ::testing::ValuesIn(testing::loadClickCases()),
                          [](const auto& row) { return "line" + std::to_string(row.param.line); });
 
+TEST_F(Window, TheVoltageKeepsAPastedTextWhole) {
+    const Text longFive = Text(99999, '0') + "5";  // 5 V after 100,000 characters
+    driver::pasteOver(n().voltageEdit().native(), longFive);
+    EXPECT_EQ(driver::visibleTextUtf8(n().voltageEdit().native()).size(), longFive.size());
+    driver::chooseItem(n().rangeCombo().native(), 1);  // 5 V
+    driver::chooseItem(n().bitsCombo().native(), 1);   // 8 bits
+    pressCalc();
+    EXPECT_EQ(result(), "256");
+}
+
 TEST_F(Window, AFailedClickKeepsTheEarlierCodeAndTheCaretStays) {
     enter("1", 1, 1);
     pressCalc();

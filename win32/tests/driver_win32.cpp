@@ -116,6 +116,22 @@ void pressKey(Key key, bool shift) {
     setShift(false);
 }
 
+void pasteOver(NativeWindow* window, const Text& text) {
+    const std::wstring wide = wideFromUtf8(utf8FromCp1251(text));
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    std::copy(wide.c_str(), wide.c_str() + wide.size() + 1,
+              static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    OpenClipboard(window->hwnd);
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);  // the clipboard owns it now
+    CloseClipboard();
+    SetFocus(window->hwnd);
+    SendMessageW(window->hwnd, EM_SETSEL, 0, -1);
+    SendMessageW(window->hwnd, WM_PASTE, 0, 0);
+    pump();
+}
+
 void typeKeys(const Text& text) {
     HWND target = GetFocus();
     for (const wchar_t c : wideFromUtf8(utf8FromCp1251(text))) {
