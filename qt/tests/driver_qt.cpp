@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
 #include <utility>
 
 #include "qt/backend_qt.h"
@@ -186,6 +187,18 @@ std::vector<Color> pixels(NativeWindow* window) {
         }
     }
     return shown;
+}
+
+long processMemoryKib() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kib = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> kib;
+        }
+    }
+    return kib;
 }
 
 Color resolve(Color color) {

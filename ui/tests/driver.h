@@ -62,6 +62,10 @@ bool hasBigIcon(NativeWindow* window);
 // Activates another window of the program, then this one again.
 void switchAwayAndBack(NativeWindow* window);
 
+// The process's memory as the system counts it, in KiB: its resident set on Linux, its working
+// set on Windows (which Wine reports; it reports no private bytes and no GDI or USER counts).
+long processMemoryKib();
+
 struct Frame {
     bool sizingBorder;
     bool minimizeBox;

@@ -337,6 +337,41 @@ TEST_F(Window, LampsShowTheirReferencePictures) {
     EXPECT_EQ(shown(n().okLamp()), pictures.at("green dark"));
 }
 
+// --- soak -------------------------------------------------------------------------------------
+
+// Ten thousand presses alternating red and green leave the process where it stood after a
+// thousand: its memory within 64 KiB (the allocator's own rounding), and the windows and
+// drawing objects the backend holds unchanged.
+TEST_F(Window, TenThousandPressesKeepTheProcessFlat) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#endif
+    driver::typeOver(n().voltageEdit().native(), "5");
+    driver::chooseItem(n().bitsCombo().native(), 1);
+    const auto presses = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            driver::chooseItem(n().rangeCombo().native(), i % 2 == 0 ? 0 : 4);  // red, then green
+            pressCalc();
+        }
+        driver::pump();
+    };
+    presses(1000);  // warm-up: caches, fonts, the first paints
+    const long warmKib = driver::processMemoryKib();
+    const toolkit::ResourceCounts warm = toolkit::liveResources();
+    presses(9000);
+    const long afterKib = driver::processMemoryKib();
+    RecordProperty("memoryKibAfter1000", std::to_string(warmKib));
+    RecordProperty("memoryKibAfter10000", std::to_string(afterKib));
+    ASSERT_GT(warmKib, 0);  // the system does count it
+    EXPECT_LE(afterKib - warmKib, 64) << warmKib << " KiB after 1,000 presses";
+    EXPECT_EQ(toolkit::liveResources(), warm);
+    // After so many fast presses the next one still computes right.
+    driver::chooseItem(n().rangeCombo().native(), 1);
+    pressCalc();
+    EXPECT_EQ(result(), "256");
+    EXPECT_TRUE(n().okLamp().lit());
+}
+
 // --- closing ---------------------------------------------------------------------------------
 
 TEST_F(Window, ClosingEndsTheLoopWithoutDestroyingTheWindow) {

@@ -8,6 +8,8 @@
 #include "ui/tests/driver.h"
 #include "win32/backend_win32.h"
 
+#include <psapi.h>  // after windows.h, which it needs
+
 namespace adc::toolkit::testing {
 
 namespace {
@@ -224,6 +226,13 @@ std::vector<Color> pixels(NativeWindow* window) {
     }
     ReleaseDC(window->hwnd, dc);
     return shown;
+}
+
+long processMemoryKib() {
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    return static_cast<long>(memory.WorkingSetSize / 1024);
 }
 
 Color resolve(Color color) {
