@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses in fuzz/ with clang and runs each in turn on its seed corpus
+# for the given number of seconds (15 by default: about a minute for all four). A long local
+# run is the same with a larger number. A broken rule or a sanitizer report stops that harness
+# and fails the script; the input that caused it is kept in build/fuzz/artifacts/<harness>/.
+#   bash scripts/fuzz.sh [seconds per harness]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-15}
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 [seconds per harness]" >&2
+    exit 2
+fi
+
+bash scripts/install-deps.sh build-essential cmake ninja-build clang libclang-rt-14-dev
+
+build=build/fuzz
+# No tests (GoogleTest), no benchmarks and no Qt: the harnesses need none of them.
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
+    -DADC_FUZZ=ON -DADC_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=OFF -DADC_BENCHMARKS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+harnesses=(parse_real_fuzz format_real_fuzz parse_int_fuzz click_chain_fuzz)
+cmake --build "$build" -j 2 --target "${harnesses[@]}"
+
+# The longest input each needs: a real's digits run past the 309 of the largest one and its
+# fraction past the 324 places of the smallest; a double is 8 bytes; an integer wraps within a
+# few dozen digits; a click is two selector bytes and three short texts.
+declare -A max_len=([parse_real_fuzz]=512 [format_real_fuzz]=8 [parse_int_fuzz]=64
+                    [click_chain_fuzz]=256)
+
+failed=()
+for harness in "${harnesses[@]}"; do
+    echo "== $harness, ${seconds}s"
+    # New inputs go to the build directory's corpus; the seeds in fuzz/corpus stay as they are.
+    corpus=$build/corpus/$harness
+    artifacts=$build/artifacts/$harness
+    mkdir -p "$corpus" "$artifacts"
+    # Every harness runs even when one fails, so that one finding hides no other.
+    if ! "$build/fuzz/$harness" -max_total_time="$seconds" -max_len="${max_len[$harness]}" \
+        -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+        "$corpus" "fuzz/corpus/$harness"; then
+        failed+=("$harness")
+    fi
+done
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "fuzzing failed: ${failed[*]}; the inputs are in $build/artifacts/" >&2
+    exit 1
+fi
+echo "fuzzing found nothing"
