@@ -1,10 +1,10 @@
 #include "network/extended_precision.h"
 
-#include <cmath>
-
 #include "network/floating_point_failure.h"
 
 namespace adc {
+
+#if ADC_HAS_X87
 
 namespace {
 
@@ -60,9 +60,11 @@ void setX87ControlWord(unsigned short word) noexcept {
     __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(word) : "memory");
 }
 
-void failNonFinite(long double x) {
-    throw FloatingPointFailure(std::isnan(x) ? FloatingPointFailure::InvalidOperation
-                                             : FloatingPointFailure::Overflow);
+#endif
+
+void failNonFinite(Real80 x) {
+    throw FloatingPointFailure(isNaN(x) ? FloatingPointFailure::InvalidOperation
+                                        : FloatingPointFailure::Overflow);
 }
 
 }  // namespace adc

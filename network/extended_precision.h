@@ -1,16 +1,12 @@
 #pragma once
 
 #include <cmath>
-#include <limits>
 
-// The arithmetic is defined in the x87 extended format; a compiler whose long double is
-// anything else would silently compute other numbers.
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "long double must be the x87 extended format (64-bit significand, 15-bit exponent): "
-              "build for x86 or x86-64 with GCC or Clang, not with MSVC");
+#include "network/real80.h"
 
 namespace adc {
+
+#if ADC_HAS_X87
 
 // Puts the x87 unit into the mode the arithmetic is defined in (64-bit significand, round to
 // nearest with ties to even, every exception masked) for its lifetime, then hands back the
@@ -29,51 +25,59 @@ class ExtendedPrecisionScope {
     unsigned short savedStatus_;
 };
 
-// Runs `fn(args...)` inside an ExtendedPrecisionScope. `fn` must be an out-of-line function
-// marked [[gnu::noipa]], so that the compiler cannot move its arithmetic across the mode
-// switch.
+// The x87 control word, for tests that start the arithmetic from a hostile mode.
+unsigned short x87ControlWord() noexcept;
+unsigned short x87StatusWord() noexcept;
+void setX87ControlWord(unsigned short word) noexcept;
+
+#endif
+
+#if ADC_REAL80_IS_X87
+
+// Marks a function that computes in Real80 and is run by inExtendedPrecision: out of line and
+// opaque, so that the compiler cannot move its arithmetic across the mode switch.
+#define ADC_IN_EXTENDED_PRECISION [[gnu::noipa]]
+
+// Runs `fn(args...)` inside an ExtendedPrecisionScope. `fn` must be marked
+// ADC_IN_EXTENDED_PRECISION.
 template <class Fn, class... Args>
 auto inExtendedPrecision(Fn fn, Args&&... args) {
     ExtendedPrecisionScope scope;
     return fn(static_cast<Args&&>(args)...);
 }
 
+#else
+
+// Extended needs no mode and no barrier.
+#define ADC_IN_EXTENDED_PRECISION
+
+template <class Fn, class... Args>
+auto inExtendedPrecision(Fn fn, Args&&... args) {
+    return fn(static_cast<Args&&>(args)...);
+}
+
+#endif
+
 // Throws the FloatingPointFailure that a non-finite result stands for: NaN an invalid
 // operation, infinity an overflow.
-[[noreturn]] void failNonFinite(long double x);
+[[noreturn]] void failNonFinite(Real80 x);
 
 // An extended result, or a FloatingPointFailure when it overflowed (infinity) or was
 // invalid (NaN). Inline: it sits on every digit of a parsed text.
-inline long double checked(long double x) {
-    if (!__builtin_isfinite(x)) [[unlikely]] {
+inline Real80 checked(Real80 x) {
+    if (!isFinite(x)) [[unlikely]] {
         failNonFinite(x);
     }
     return x;
 }
 
 // Rounds an extended value to a 64-bit real; an overflow of that rounding is a failure.
-inline double roundToDouble(long double x) {
-    const auto rounded = static_cast<double>(checked(x));
-    if (!__builtin_isfinite(rounded)) [[unlikely]] {
-        failNonFinite(rounded);
+inline double roundToDouble(Real80 x) {
+    const double rounded = toDouble(checked(x));
+    if (!std::isfinite(rounded)) [[unlikely]] {
+        failNonFinite(Real80(rounded));
     }
     return rounded;
 }
-
-// x rounded to the nearest integer, halves to the even neighbour, exactly and whatever the
-// rounding mode: the fraction of an extended value is itself exact, so comparing it with one
-// half decides without rounding, and adding one stays exact below 2^64.
-//   2.5 -> 2, 3.5 -> 4, -2.5 -> -2, -0.5 -> -0, 7.8 -> 8
-inline long double roundHalfEven(long double x) {
-    const long double whole = std::floor(x);
-    const long double fraction = x - whole;
-    const bool wholeIsOdd = std::fmod(whole, 2.0L) != 0.0L;
-    return fraction > 0.5L || (fraction == 0.5L && wholeIsOdd) ? whole + 1.0L : whole;
-}
-
-// The x87 control word, for tests that start the arithmetic from a hostile mode.
-unsigned short x87ControlWord() noexcept;
-unsigned short x87StatusWord() noexcept;
-void setX87ControlWord(unsigned short word) noexcept;
 
 }  // namespace adc

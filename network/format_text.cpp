@@ -23,25 +23,28 @@ struct ScaledDigits {
 // integer has 15 digits. From below the first loop stops in [5e12, 5e13); from above the
 // second in [1e12, 1e13); either way the last loop multiplies at least once and the rounding
 // cannot carry into a 16th digit.
-ScaledDigits scaleToFifteenDigits(long double x) {
+ScaledDigits scaleToFifteenDigits(Real80 x) {
+    constexpr Real80 kTen = Real80(10.0);
+    constexpr Real80 kFiveE12 = Real80(5e12);
+    constexpr Real80 kE13 = Real80(1e13);
     int n = kSignificantDigits;
     bool scaledUp = false;
-    while (x < 5e12L) {
-        x *= 10.0L;
+    while (x < kFiveE12) {
+        x *= kTen;
         --n;
         scaledUp = true;
     }
     if (!scaledUp) {
-        while (x >= 1e13L) {
-            x /= 10.0L;
+        while (x >= kE13) {
+            x /= kTen;
             ++n;
         }
     }
-    auto d = static_cast<std::uint64_t>(roundHalfEven(x));  // x < 10^15 here
+    auto d = toUint64(roundHalfEven(x));  // x < 10^15 here
     while (d < kSmallest15Digits) {
-        x *= 10.0L;
+        x *= kTen;
         --n;
-        d = static_cast<std::uint64_t>(roundHalfEven(x));
+        d = toUint64(roundHalfEven(x));
     }
     return {d, n};
 }
@@ -65,14 +68,14 @@ std::string placePoint(const std::string& digits, int n) {
     return text;
 }
 
-[[gnu::noipa]] std::string formatRealInExtended(double value) {
+ADC_IN_EXTENDED_PRECISION std::string formatRealInExtended(double value) {
     if (!std::isfinite(value)) {
         throw FloatingPointFailure(FloatingPointFailure::InvalidOperation);
     }
     if (value == 0.0) {
         return "0";
     }
-    const ScaledDigits scaled = scaleToFifteenDigits(std::fabs(static_cast<long double>(value)));
+    const ScaledDigits scaled = scaleToFifteenDigits(magnitude(Real80(value)));
     std::string text = std::to_string(scaled.digits);
     text = placePoint(text, scaled.pointPosition);
     return std::signbit(value) ? "-" + text : text;

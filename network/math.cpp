@@ -7,6 +7,7 @@
 #include "network/conversions.h"
 #include "network/dispatch.h"
 #include "network/extended_precision.h"
+#include "network/floating_point_failure.h"
 #include "network/reading.h"
 
 namespace adc {
@@ -19,13 +20,13 @@ std::optional<double> divide(double a, double b) {
     if (b == 0.0) {
         return std::nullopt;
     }
-    return roundToDouble(static_cast<long double>(a) / static_cast<long double>(b));
+    return roundToDouble(Real80(a) / Real80(b));
 }
 
 // Square-and-multiply over the bits of n in extended: powers of two come out exact.
-long double integerPower(long double x, std::uint32_t n) {
-    long double product = 1.0L;
-    long double power = x;
+Real80 integerPower(Real80 x, std::uint32_t n) {
+    Real80 product = Real80(1.0);
+    Real80 power = x;
     while (n != 0) {
         if ((n & 1u) != 0) {
             product *= power;
@@ -38,6 +39,32 @@ long double integerPower(long double x, std::uint32_t n) {
     return product;
 }
 
+#if ADC_REAL80_IS_X87
+
+// e^(y ln x), x > 0, by the x87 unit's own logarithm and exponential.
+double exponential(double x, double y) {
+    return roundToDouble(std::exp(Real80(y) * std::log(Real80(x))));
+}
+
+#else
+
+// e^(y ln x), x > 0: only a close approximation of the x87's result. Its transcendental
+// instructions cannot be matched bit for bit, so this computes in the widest long double there
+// is (x87 on x86, 113 bits on ARM64 Linux, a double with MSVC) and rounds to a real once,
+// failing as the x87 rule does when that overflows. The calculator never comes here: its
+// exponents are bit depths, whole numbers, which the rule before this one takes exactly.
+double exponential(double x, double y) {
+    const long double power =
+        std::exp(static_cast<long double>(y) * std::log(static_cast<long double>(x)));
+    const auto rounded = static_cast<double>(power);
+    if (!std::isfinite(rounded)) {
+        throw FloatingPointFailure(FloatingPointFailure::Overflow);
+    }
+    return rounded;
+}
+
+#endif
+
 // The first rule that applies decides.
 std::optional<double> raise(double x, double y) {
     if (y == 0.0) {
@@ -48,9 +75,9 @@ std::optional<double> raise(double x, double y) {
     }
     if (std::trunc(y) == y && std::fabs(y) <= kLargestIntegerExponent) {
         const auto n = static_cast<std::int32_t>(y);
-        long double base = x;
+        Real80 base = Real80(x);
         if (n < 0) {
-            base = 1.0L / base;
+            base = Real80(1.0) / base;
         }
         const auto magnitude = static_cast<std::uint32_t>(n < 0 ? -n : n);
         return roundToDouble(integerPower(base, magnitude));
@@ -58,11 +85,10 @@ std::optional<double> raise(double x, double y) {
     if (x < 0.0) {
         return std::nullopt;
     }
-    return roundToDouble(
-        std::exp(static_cast<long double>(y) * std::log(static_cast<long double>(x))));
+    return exponential(x, y);
 }
 
-[[gnu::noipa]] std::optional<double> apply(MathOperation operation, double a, double b) {
+ADC_IN_EXTENDED_PRECISION std::optional<double> apply(MathOperation operation, double a, double b) {
     switch (operation) {
         case MathOperation::Division:
             return divide(a, b);

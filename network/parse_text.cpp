@@ -16,25 +16,26 @@ bool isDecimalPoint(unsigned char c) {
     return c == '.' || c == ',';
 }
 
-// 0.1 rounded to the extended format: 0xCCCCCCCCCCCCCCCD * 2^-67, a hair above 0.1. Every
-// fraction digit's weight is a power of it, which is why "0.3" reads as 0.30000000000000004.
-constexpr long double kTenth = 0.1L;
+// Every fraction digit's weight is a power of kTenth, 0.1 rounded to the extended format (a
+// hair above 0.1), which is why "0.3" reads as 0.30000000000000004.
+constexpr Real80 kOne = Real80(1.0);
+constexpr Real80 kTen = Real80(10.0);
 
 // Integer digits are appended as (r*10 + character code) - 48, each operation rounded to
 // extended: below 2^64 that is r*10 + digit rounded once, above it the order shows.
 double appendIntegerDigit(double r, unsigned char code) {
-    long double widened = static_cast<long double>(r) * 10.0L;
-    widened += static_cast<long double>(code);
-    widened -= 48.0L;
+    Real80 widened = Real80(r) * kTen;
+    widened += Real80(code);
+    widened -= Real80(48.0);
     return roundToDouble(widened);
 }
 
 // 10^e by square-and-multiply over the bits of |e|, every product rounded to extended;
 // 1/10^|e| for negative e. Overflows for |e| >= 4933 whatever the sign.
-long double powerOfTen(std::int32_t e) {
+Real80 powerOfTen(std::int32_t e) {
     std::uint32_t bits = e < 0 ? 0u - static_cast<std::uint32_t>(e) : static_cast<std::uint32_t>(e);
-    long double product = 1.0L;
-    long double power = 10.0L;
+    Real80 product = kOne;
+    Real80 power = kTen;
     for (;;) {
         if ((bits & 1u) != 0) {
             product = checked(product * power);
@@ -45,10 +46,10 @@ long double powerOfTen(std::int32_t e) {
         }
         power = checked(power * power);
     }
-    return e < 0 ? checked(1.0L / product) : product;
+    return e < 0 ? checked(kOne / product) : product;
 }
 
-[[gnu::noipa]] double parseRealInExtended(std::string_view text) {
+ADC_IN_EXTENDED_PRECISION double parseRealInExtended(std::string_view text) {
     if (text.empty()) {
         return 0.0;
     }
@@ -66,12 +67,12 @@ long double powerOfTen(std::int32_t e) {
         } else if (isDigit(c) && !inFraction) {
             r = appendIntegerDigit(r, c);
         } else if (isDigit(c)) {
-            weight = roundToDouble(static_cast<long double>(weight) * kTenth);
-            const long double digit = c - '0';
-            r = roundToDouble(static_cast<long double>(r) + digit * weight);
+            weight = roundToDouble(Real80(weight) * kTenth);
+            const Real80 digit = Real80(c - '0');
+            r = roundToDouble(Real80(r) + digit * Real80(weight));
         } else if (c == 'e' || c == 'E') {
-            const long double scale = powerOfTen(parseInt(text.substr(i + 1)));
-            r = roundToDouble(static_cast<long double>(r) * scale);
+            const Real80 scale = powerOfTen(parseInt(text.substr(i + 1)));
+            r = roundToDouble(Real80(r) * scale);
             break;
         }
     }

@@ -12,7 +12,7 @@ std::int32_t realToInt(double x) {
     if (!(x >= -0x1p63 && x < 0x1p63)) {
         throw FloatingPointFailure(FloatingPointFailure::InvalidOperation);
     }
-    const auto wide = static_cast<std::int64_t>(roundHalfEven(x));
+    const std::int64_t wide = toInt64(roundHalfEven(Real80(x)));
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));  // modular: low 32 bits
 }
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the formatting check first, as it costs nothing,
 # then the native build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the Windows program with its tests under Wine on a virtual display. The build settings
-# are the presets in CMakePresets.json.
+# the Windows program with its tests under Wine on a virtual display, and the portable code
+# cross-compiled for ARM64 Linux with its tests under qemu. The build settings are the presets
+# in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh build-essential cmake ninja-build googletest libgtest-dev \
     libgmock-dev libbenchmark-dev python3 clang-format git qt6-base-dev qt6-base-private-dev \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils \
-    openbox xdotool xclip fonts-wine fonts-liberation imagemagick
+    openbox xdotool xclip fonts-wine fonts-liberation imagemagick g++-aarch64-linux-gnu qemu-user
 
 jobs=$(nproc)
 
@@ -35,5 +36,10 @@ cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 # One at a time: the window tests and the end-to-end test share one display and its focus.
 bash scripts/with-display.sh ctest --preset windows
+
+echo "== ARM64 Linux (cross-compiled), tests under qemu"
+cmake --preset arm64
+cmake --build --preset arm64 -j "$jobs"
+ctest --preset arm64
 
 echo "all tests passed"

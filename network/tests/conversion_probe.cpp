@@ -1,7 +1,9 @@
 // Answers conversion requests, one per line, so that an independent reference can compare
 // every bit:  "R <hex text>" -> bits of parseReal as 16 hex digits, or "overflow";
 //             "F <16 hex digits>" -> formatReal of those bits, or "invalid";
-//             "I <hex text>" -> parseInt in decimal.
+//             "I <hex text>" -> parseInt in decimal;
+//             "P <16 hex digits> <16 hex digits>" -> bits of a Math power element's result
+//                 for those two reals, or "overflow", or "failed" when the element fails.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "network/conversions.h"
 #include "network/floating_point_failure.h"
+#include "network/math.h"
 
 namespace {
 
@@ -31,20 +34,39 @@ std::string failureWord(const adc::FloatingPointFailure& failure) {
     return "failure";
 }
 
+std::string hexBits(double x) {
+    char buffer[17];
+    std::snprintf(buffer, sizeof buffer, "%016llx",
+                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(x)));
+    return buffer;
+}
+
+double fromHexBits(const std::string& hex) {
+    return std::bit_cast<double>(std::stoull(hex, nullptr, 16));
+}
+
+// The operands come in as the element's own fallbacks; with nothing connected and a null
+// incoming value, a fallback of zero is read as zero too.
+std::string power(const std::string& arguments) {
+    const std::size_t blank = arguments.find(' ');
+    adc::Math math({adc::MathOperation::Power, fromHexBits(arguments.substr(0, blank)),
+                    fromHexBits(arguments.substr(blank + 1)), true});
+    adc::TData click;
+    math.compute(click);
+    return math.failed() ? "failed" : hexBits(math.storedResult());
+}
+
 std::string answer(char request, const std::string& argument) {
     try {
         switch (request) {
-            case 'R': {
-                char buffer[17];
-                const auto bits = std::bit_cast<std::uint64_t>(adc::parseReal(fromHex(argument)));
-                std::snprintf(buffer, sizeof buffer, "%016llx",
-                              static_cast<unsigned long long>(bits));
-                return buffer;
-            }
+            case 'R':
+                return hexBits(adc::parseReal(fromHex(argument)));
             case 'F':
-                return adc::formatReal(std::bit_cast<double>(std::stoull(argument, nullptr, 16)));
+                return adc::formatReal(fromHexBits(argument));
             case 'I':
                 return std::to_string(adc::parseInt(fromHex(argument)));
+            case 'P':
+                return power(argument);
             default:
                 return "bad request";
         }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Exact model of the calculator's text/number conversions (parseReal,
-formatReal, parseInt) and a differential driver for the C++ probe.
+formatReal, parseInt) and of its power rule for whole exponents, and a
+differential driver for the C++ probe.
 
 The calculator computes in 80-bit extended precision and stores doubles, so
 the model rounds every intermediate exactly as that hardware would: values are
@@ -306,6 +307,46 @@ def format_real(h):
 
 
 # ---------------------------------------------------------------------------
+# The Math element's power rule, for the exponents it takes exactly: whole
+# numbers up to 2^31 - 1 in magnitude (bit depths among them). Fractional
+# exponents go through the processor's exponential and logarithm and are not
+# modelled.
+
+LARGEST_INTEGER_EXPONENT = 2 ** 31 - 1
+
+
+def power(hx, hy):
+    """x^y for the bits of two finite reals, y whole: the bits of the result,
+    'overflow', or 'failed' (the element's own failure: 0 to a negative
+    power). 1/x first for a negative exponent, then square-and-multiply over
+    the bits of |y|, every step rounded to extended, then once to a real."""
+    x, y = bits_to_double(hx), bits_to_double(hy)
+    assert y == math.trunc(y) and abs(y) <= LARGEST_INTEGER_EXPONENT, y
+    if y == 0:
+        return double_to_bits(1.0)
+    if x == 0:
+        return double_to_bits(0.0) if y > 0 else 'failed'
+    n = int(y)
+    base = double_to_pair(x)
+    try:
+        if n < 0:
+            base = rnd_ratio(1, base[0], -base[1], EXT)
+        bits = abs(n)
+        product = ONE
+        while bits:
+            if bits & 1:
+                product = rnd(mul(product, base), EXT)
+            bits >>= 1
+            if bits:
+                base = rnd(mul(base, base), EXT)
+        result = rnd(product, DBL)
+    except Overflow:
+        return 'overflow'
+    # Rounding to nearest is symmetric: the sign only follows the odd powers.
+    return pair_to_bits(result, x < 0 and n % 2 == 1)
+
+
+# ---------------------------------------------------------------------------
 # Known cases, from golden_conversions.txt (which the C++ tests read too); they
 # also run against the probe.
 
@@ -433,6 +474,15 @@ def self_check(golden):
     low = format_real(double_to_bits(MIN_SUBNORMAL))
     assert low.startswith('0.' + '0' * 323 + '4940656458412'), low
     assert len(low) <= 2 + 323 + 15, low
+    # Powers whose results are known exactly.
+    for x, y, want in [(2.0, 16, 65536.0), (2.0, -1074, MIN_SUBNORMAL),
+                       (-2.0, 3, -8.0), (10.0, 22, 1e22), (-7.0, 0, 1.0),
+                       (0.0, 3, 0.0), (-0.5, 1075, -0.0)]:
+        got = power(double_to_bits(x), double_to_bits(y))
+        assert got == double_to_bits(want), (x, y, want, got)
+    assert power(double_to_bits(0.0), double_to_bits(-1.0)) == 'failed'
+    assert power(double_to_bits(10.0), double_to_bits(4933.0)) == 'overflow'
+    assert power(double_to_bits(10.0), double_to_bits(309.0)) == 'overflow'
 
 
 # ---------------------------------------------------------------------------
@@ -631,6 +681,32 @@ def rand_int_text(rng):
 # ---------------------------------------------------------------------------
 # Driver.
 
+# The bases the calculator raises (2 to a bit depth) and ones that stress the
+# rounding, each to every exponent from -64 to 64.
+POWER_GRID_BASES = [2.0, -2.0, 0.5, 10.0, 0.1, 3.3, -1.5, 1.0000000000000002,
+                    0.9999999999999999, 7.0 / 3.0, 1e300, 1e-300, MIN_SUBNORMAL,
+                    MAX_DOUBLE, 0.0, -0.0]
+
+
+def rand_power_case(rng):
+    roll = rng.randrange(4)
+    if roll == 0:  # near one, for long runs of squaring
+        x = 1.0 + rng.randint(-2 ** 24, 2 ** 24) * 2.0 ** -52
+    elif roll == 1:  # operands as a user would type them
+        x = float('%s.%s' % (rand_digits(rng, rng.randint(1, 3)),
+                             rand_digits(rng, rng.randint(0, 4))))
+    else:
+        x = interesting_doubles(rng)
+    if rng.random() < 0.3:
+        x = -x
+    if rng.random() < 0.7:
+        y = rng.randint(-64, 64)
+    else:
+        y = rng.choice([-1, 1]) * min(rng.getrandbits(rng.randint(7, 31)),
+                                      LARGEST_INTEGER_EXPONENT)
+    return x, float(y)
+
+
 def build_cases(count, seed, golden):
     """List of (probe line, readable input, expected answer)."""
     rng = random.Random(seed)
@@ -660,6 +736,18 @@ def build_cases(count, seed, golden):
         real_case(rand_real_text(rng))
         int_case(rand_int_text(rng))
         format_case(double_to_bits(interesting_doubles(rng)))
+
+    def power_case(x, y):
+        hx, hy = double_to_bits(x), double_to_bits(y)
+        cases.append(('P %s %s' % (hx, hy), '%r ^ %r' % (x, y), power(hx, hy)))
+
+    for x in POWER_GRID_BASES:
+        for y in range(-64, 65):
+            power_case(x, float(y))
+    # A stream of its own, so that the cases above stay what they were.
+    power_rng = random.Random(seed + 1)
+    for _ in range(count // 4):
+        power_case(*rand_power_case(power_rng))
     return cases
 
 

@@ -335,6 +335,10 @@ TEST(FormatReal, WritesExtremeMagnitudesInFull) {
 }
 
 // --- the floating-point mode the process inherited does not matter ------------------------
+// Where there is an x87 unit: whether the arithmetic runs on it or in Extended, a hostile mode
+// of the unit must change no bit, and the caller's mode must come back as it was.
+
+#if ADC_HAS_X87
 
 TEST(ExtendedPrecision, SameBitsFromAHostileX87Mode) {
     const unsigned short original = x87ControlWord();
@@ -374,6 +378,8 @@ TEST(ExtendedPrecision, KeepsTheCallersPendingFlagsAndAddsNone) {
     EXPECT_NE(x87StatusWord() & kInexact, 0);
     setX87ControlWord(0x037F);
 }
+
+#endif
 
 // --- conversions between kinds ------------------------------------------------------------
 
