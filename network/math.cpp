@@ -8,6 +8,7 @@
 #include "network/dispatch.h"
 #include "network/extended_precision.h"
 #include "network/floating_point_failure.h"
+#include "network/integer_power.h"
 #include "network/reading.h"
 
 namespace adc {
@@ -21,22 +22,6 @@ std::optional<double> divide(double a, double b) {
         return std::nullopt;
     }
     return roundToDouble(Real80(a) / Real80(b));
-}
-
-// Square-and-multiply over the bits of n in extended: powers of two come out exact.
-Real80 integerPower(Real80 x, std::uint32_t n) {
-    Real80 product = Real80(1.0);
-    Real80 power = x;
-    while (n != 0) {
-        if ((n & 1u) != 0) {
-            product *= power;
-        }
-        n >>= 1;
-        if (n != 0) {
-            power *= power;
-        }
-    }
-    return product;
 }
 
 #if ADC_REAL80_IS_X87

@@ -8,6 +8,7 @@
 
 #include "network/extended.h"
 #include "network/extended_precision.h"
+#include "network/tests/x87_bits.h"
 
 // adc::Extended's add, multiply and divide against the x87 unit's, on the same operands: 1024
 // pairs of normal numbers around one (argument 0), or of subnormal numbers, where the x87 unit
@@ -20,14 +21,7 @@ struct Operands {
     std::vector<long double> x87a, x87b;
 };
 
-long double toLongDouble(adc::Extended x) {
-    long double result = 0.0L;
-    const std::uint64_t significand = x.significand();
-    const std::uint16_t signAndExponent = x.signAndExponent();
-    std::memcpy(&result, &significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&result) + 8, &signAndExponent, 2);
-    return result;
-}
+using adc::testing::toLongDouble;
 
 const Operands& operands(bool subnormal) {
     static const std::array<Operands, 2> sets = [] {

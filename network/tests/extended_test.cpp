@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "network/extended_precision.h"
+#include "network/integer_power.h"
+#include "network/tests/x87_bits.h"
 
 static_assert(
     std::numeric_limits<long double>::digits == 64,
@@ -40,6 +42,8 @@ namespace adc {
 namespace {
 
 using Rng = std::mt19937_64;
+using testing::fromLongDouble;
+using testing::toLongDouble;
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 constexpr int kBias = 16383;
@@ -65,23 +69,6 @@ std::uint64_t baseSeed() {
 }
 
 // --- the two sides' bits ---------------------------------------------------------------------
-
-long double toLongDouble(Extended x) {
-    long double result = 0.0L;
-    const std::uint64_t significand = x.significand();
-    const std::uint16_t signAndExponent = x.signAndExponent();
-    std::memcpy(&result, &significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&result) + 8, &signAndExponent, 2);
-    return result;
-}
-
-Extended fromLongDouble(long double x) {
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &x, 8);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-    return Extended::fromBits(signAndExponent, significand);
-}
 
 std::uint64_t bitsOf(double x) {
     return std::bit_cast<std::uint64_t>(x);
@@ -844,23 +831,6 @@ T tenth() {
     } else {
         return Extended::fromBits(0x3FFB, 0xCCCC'CCCC'CCCC'CCCD);
     }
-}
-
-// The power rule's square-and-multiply.
-template <class T>
-T integerPower(T x, std::uint32_t n) {
-    T product = T(1.0);
-    T power = x;
-    while (n != 0) {
-        if ((n & 1u) != 0) {
-            product *= power;
-        }
-        n >>= 1;
-        if (n != 0) {
-            power *= power;
-        }
-    }
-    return product;
 }
 
 // 10^e by square-and-multiply, and 1/10^|e| for negative e, as text is read.
