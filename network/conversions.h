@@ -36,7 +36,8 @@ double parseReal(std::string_view text);
 // Real to text: at most 15 significant digits, the last one rounded, '.' as the point,
 // trailing zeros and a trailing point dropped, never an exponent.
 //   512 -> "512", 1.0/3 -> "0.333333333333333", 0.30000000000000004 -> "0.3",
-//   999999999999999.9 -> "1000000000000000", 123456789012345678 -> "123456789012346000",
+//   999999999999999.9 -> "1000000000000000", 999.999999999996 -> "999.999999999996",
+//   123456789012345678 -> "123456789012346000",
 //   1e20 -> "100000000000000000000", -2.5 -> "-2.5", -0.0 -> "0".
 // Large and tiny magnitudes come out in full (the largest real has 309 digits).
 // An infinity or a NaN is an invalid operation: such a value can never be scaled to 15 digits.

@@ -19,14 +19,17 @@ struct ScaledDigits {
     int pointPosition;     // digits before the decimal point; <= 0 means leading zeros
 };
 
-// Scales |x| in extended, one multiplication or division by 10 at a time, until its nearest
-// integer has 15 digits. From below the first loop stops in [5e12, 5e13); from above the
-// second in [1e12, 1e13); either way the last loop multiplies at least once and the rounding
-// cannot carry into a 16th digit.
+// Scales |x| in extended, one multiplication or division by 10 at a time, until it has 15
+// digits before the point, and rounds it. From below the first loop stops in [5e12, 5e13);
+// from above the second in [1e12, 1e13); either way the last loop multiplies at least once.
+// The last loop looks at x itself, not at its rounding: a value in [10^14 - 1/2, 10^14) rounds
+// to 10^14 but has only 14 digits, and 999.999999999996 would come out as "1000". Only a value
+// at 10^15 - 1/2 or above carries into a 16th digit, and that carry is the rounding's own.
 ScaledDigits scaleToFifteenDigits(Real80 x) {
     constexpr Real80 kTen = Real80(10.0);
     constexpr Real80 kFiveE12 = Real80(5e12);
     constexpr Real80 kE13 = Real80(1e13);
+    constexpr Real80 kE14 = Real80(1e14);
     int n = kSignificantDigits;
     bool scaledUp = false;
     while (x < kFiveE12) {
@@ -40,11 +43,13 @@ ScaledDigits scaleToFifteenDigits(Real80 x) {
             ++n;
         }
     }
-    auto d = toUint64(roundHalfEven(x));  // x < 10^15 here
-    while (d < kSmallest15Digits) {
+    while (x < kE14) {
         x *= kTen;
         --n;
-        d = toUint64(roundHalfEven(x));
+    }
+    const auto d = toUint64(roundHalfEven(x));  // x < 10^15 here
+    if (d == 10 * kSmallest15Digits) {
+        return {kSmallest15Digits, n + 1};
     }
     return {d, n};
 }

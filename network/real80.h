@@ -91,13 +91,18 @@ inline std::uint64_t toUint64(Real80 x) {
 // x rounded to the nearest integer, halves to the even neighbour, exactly and whatever the
 // rounding mode: the fraction of a binary floating-point value is itself exact, so comparing it
 // with one half decides without rounding, and adding one stays exact where there is a fraction.
-//   2.5 -> 2, 3.5 -> 4, -2.5 -> -2, -0.5 -> -0, 7.8 -> 8
+//   2.5 -> 2, 3.5 -> 4, -2.5 -> -2, -0.5 -> 0, 7.8 -> 8
+// The parity is asked only at a tie, and from an integer: a value with a half has a unit in the
+// last place of at most 1/2, so its magnitude is below 2^63 and its whole part fits int64.
 // Extended's, which does the same, is in extended.h.
 inline long double roundHalfEven(long double x) {
     const long double whole = std::floor(x);
     const long double fraction = x - whole;
-    const bool wholeIsOdd = std::fmod(whole, 2.0L) != 0.0L;
-    return fraction > 0.5L || (fraction == 0.5L && wholeIsOdd) ? whole + 1.0L : whole;
+    if (fraction != 0.5L) {
+        return fraction > 0.5L ? whole + 1.0L : whole;
+    }
+    const bool wholeIsOdd = (static_cast<std::int64_t>(whole) & 1) != 0;
+    return wholeIsOdd ? whole + 1.0L : whole;
 }
 
 }  // namespace adc

@@ -2,8 +2,8 @@
 # Builds everything and runs every test: the formatting check first, as it costs nothing,
 # then the native build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the Windows program with its tests under Wine on a virtual display, and the portable code
-# cross-compiled for ARM64 Linux with its tests under qemu. The build settings are the presets
-# in CMakePresets.json.
+# cross-compiled for ARM64 Linux with its tests under qemu, and a bounded run of the fuzzers.
+# The build settings are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,5 +41,8 @@ echo "== ARM64 Linux (cross-compiled), tests under qemu"
 cmake --preset arm64
 cmake --build --preset arm64 -j "$jobs"
 ctest --preset arm64
+
+echo "== fuzzing: every harness on its seeds and what it finds, 15 s each"
+bash scripts/fuzz.sh 15
 
 echo "all tests passed"

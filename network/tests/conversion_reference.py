@@ -286,11 +286,12 @@ def format_real(h):
             m, e = div10_ext(m, e)
             n += 1
     x = (m, e)
-    d = nearest_int(x)
-    while d < P14:
+    while less_than_int(x, P14):
         x = mul10_ext(*x)
         n -= 1
-        d = nearest_int(x)
+    d = nearest_int(x)
+    if d == 10 * P14:
+        d, n = P14, n + 1
     s = str(d)
     assert len(s) == 15, s
     if n >= 15:

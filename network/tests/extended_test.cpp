@@ -904,11 +904,13 @@ Digits scaleToFifteenDigits(T x) {
             ++n;
         }
     }
-    auto d = truncated(roundHalfEven(x));
-    while (d < 100'000'000'000'000u) {
+    while (x < T(1e14)) {
         x *= T(10.0);
         --n;
-        d = truncated(roundHalfEven(x));
+    }
+    const auto d = truncated(roundHalfEven(x));
+    if (d == 1'000'000'000'000'000u) {
+        return {100'000'000'000'000u, n + 1};
     }
     return {d, n};
 }
