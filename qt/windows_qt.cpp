@@ -7,6 +7,7 @@
 //   own (no element of the program asks for one);
 // - character sets: Qt fonts cover Unicode, so the charset of a FontSpec is not used;
 // - the drop-down's size rule of old common controls: the list shows up to its count.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -531,6 +532,12 @@ void showMessage(NativeWindow* owner, const Text& text, const Text& caption, Mes
                                                                     : QMessageBox::NoIcon;
     QMessageBox box(icon, qt::toQString(caption), qt::toQString(text), QMessageBox::Ok,
                     owner != nullptr ? owner->widget.data() : nullptr);
+    // A Windows box has a plain OK. The style's button icon would also be a new icon every
+    // time, and its painted pixmap a new entry in the process-wide pixmap cache: about 1 KB
+    // kept for each box until the cache is full.
+    for (QAbstractButton* button : box.buttons()) {
+        button->setIcon(QIcon());
+    }
     box.exec();
 }
 

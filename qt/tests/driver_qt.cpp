@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <fstream>
 #include <utility>
@@ -306,7 +307,10 @@ SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<voi
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(top);
-            if (box != nullptr && box->isVisible()) {
+            // Only a box the window system shows and Qt has painted counts as seen.
+            if (box != nullptr && box->isVisible() && box->windowHandle() != nullptr &&
+                box->windowHandle()->isExposed()) {
+                box->repaint();
                 seen.shown = true;
                 seen.textUtf8 = utf8(box->text());
                 seen.ownedBy = box->parentWidget() == owner;
@@ -316,7 +320,7 @@ SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<voi
             }
         }
     });
-    watcher.start(20);
+    watcher.start(5);
     action();
     watcher.stop();
     return seen;

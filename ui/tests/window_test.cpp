@@ -33,7 +33,8 @@ class Window : public ::testing::Test {
         installCalculationFailureReport();
         network.emplace();
         network->mainForm().start();
-        driver::pump();
+        // The window manager activates the window in its own time, later on a loaded machine.
+        ASSERT_TRUE(driver::pumpUntil([] { return toolkit::focusedWindow() != nullptr; }));
     }
     void TearDown() override {
         network.reset();
@@ -370,6 +371,37 @@ TEST_F(Window, TenThousandPressesKeepTheProcessFlat) {
     pressCalc();
     EXPECT_EQ(result(), "256");
     EXPECT_TRUE(n().okLamp().lit());
+}
+
+// A thousand overflow reports, each shown and dismissed, leave the process where it stood
+// after the first hundred, and the click after them computes right.
+TEST_F(Window, AThousandFailureBoxesKeepTheProcessFlat) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#endif
+    driver::chooseItem(n().bitsCombo().native(), 1);
+    driver::chooseItem(n().rangeCombo().native(), 1);
+    driver::typeOver(n().voltageEdit().native(), "1e400");
+    int shown = 0;
+    const auto boxes = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            shown += driver::watchMessageBox(n().mainForm().native(), [&] { pressCalc(); }).shown;
+        }
+        driver::pump();
+    };
+    boxes(100);  // warm-up
+    const long warmKib = driver::processMemoryKib();
+    const toolkit::ResourceCounts warm = toolkit::liveResources();
+    boxes(900);
+    const long afterKib = driver::processMemoryKib();
+    RecordProperty("memoryKibAfter100", std::to_string(warmKib));
+    RecordProperty("memoryKibAfter1000", std::to_string(afterKib));
+    EXPECT_EQ(shown, 1000);
+    EXPECT_LE(afterKib - warmKib, 64) << warmKib << " KiB after 100 boxes";
+    EXPECT_EQ(toolkit::liveResources(), warm);
+    driver::typeOver(n().voltageEdit().native(), "1");
+    pressCalc();
+    EXPECT_EQ(result(), "51.2");
 }
 
 // --- closing ---------------------------------------------------------------------------------
