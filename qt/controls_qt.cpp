@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <utility>
 
 namespace adc::toolkit::qt {
@@ -18,6 +19,7 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboWidget::edited);
+    setValidator(new SingleLineValidator(this));
     connect(this, &QComboBox::activated, this, [this] {
         if (std::exchange(keepTyped_, false)) {
             setEditText(typedWhileOpen_);
@@ -71,6 +73,21 @@ void ComboWidget::edited(const QString& text) {
         typedWhileOpen_ = text;
         keepTyped_ = true;
     }
+}
+
+// Only an insertion can bring a line break, as the field never holds one: it is what lies
+// before the caret, so the break and the rest of the inserted text go.
+QValidator::State SingleLineValidator::validate(QString& input, int& position) const {
+    const auto lineBreak = input.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (lineBreak >= 0 && lineBreak < position) {
+        input.remove(lineBreak, position - lineBreak);
+        position = static_cast<int>(lineBreak);
+    }
+    return Acceptable;
+}
+
+EditWidget::EditWidget(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new SingleLineValidator(this));
 }
 
 void EditWidget::setSunken(bool sunken) {

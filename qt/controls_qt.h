@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QValidator>
 
 namespace adc::toolkit::qt {
 
@@ -29,10 +30,19 @@ class ComboWidget final : public QComboBox {
     bool followingTyping_ = false;
 };
 
+// Keeps a single-line field on one line as the standard edit does: a pasted text ends at its
+// first line break. Qt would keep the breaks, and "1\n2" would read as 12 where Windows
+// reads 1.
+class SingleLineValidator final : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override;
+};
+
 // A single-line edit that can have the sunken 3D edge instead of Qt's own flat frame.
 class EditWidget final : public QLineEdit {
   public:
-    explicit EditWidget(QWidget* parent) : QLineEdit(parent) {}
+    explicit EditWidget(QWidget* parent);
     void setSunken(bool sunken);
 
   protected:

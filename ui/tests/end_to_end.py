@@ -4,7 +4,9 @@ real X input events: picks a maximum signal and a bit depth, types a voltage, pr
 button, reads the code through the clipboard and the lamps from a screenshot. Runs the
 click table shared with the chain's and the window's tests, then one table of user actions
 (mouse and keyboard picks, typing into the lists' fields, Tab and the arrow keys, the button
-by mouse and by Space) that both programs must answer alike. Also checks that the window
+by mouse and by Space) that both programs must answer alike, and one of hostile input (a long
+paste, foreign characters, tabs and line breaks, a click and a close request while a failure
+box is up). Also checks that the window
 opens at the top-left corner and stays where it is moved, the /ik information box and the
 exit codes.
 
@@ -198,13 +200,13 @@ class Window:
         sh("xdotool", "type", "--delay", "60", "--", text)
         time.sleep(0.15)
 
-    def read_text(self, at):
+    def read_text(self, at, timeout=3):
         # xclip stays behind to serve the selection, so it must not hold our pipes.
         subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.click(at)
         self.key("End", "shift+Home", "ctrl+c")
-        deadline = time.time() + 3
+        deadline = time.time() + timeout
         while time.time() < deadline:
             text = sh("xclip", "-selection", "clipboard", "-o")
             if text:
@@ -340,6 +342,89 @@ def user_actions(exe):
     check(calc.wait() == 0, "the user actions end with exit code 0")
 
 
+# What a hostile user puts into the voltage, with 5 V and 8 bits picked: (what, how, text, code,
+# red lamp). "paste" puts the text on the clipboard and pastes it over the field's text; "type"
+# types it key by key. The reading skips every byte it does not name; a pasted text ends at its
+# first line break, as the standard single-line edit has it.
+HOSTILE_INPUTS = (
+    ("a 100,000-character paste: 5 V after 99,999 zeros", "paste", "0" * 99999 + "5", "256",
+     False),
+    ("Cyrillic in the voltage is skipped", "type", "3,3В", "168.96", False),
+    ("an emoji in the voltage is skipped", "type", "1\U0001F600\U0001F600" "2", "614.4", True),
+    ("a pasted tab is kept and skipped", "paste", "2\t5", "1280", True),
+    ("a pasted text ends at its first line break", "paste", "1\n2", "51.2", False),
+    ("so does one with Windows line ends", "paste", "3\r\n4", "153.6", False),
+)
+
+
+def paste(w, at, text):
+    """Puts `text` on the clipboard and pastes it over the field's text."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    w.click(at)
+    w.key("End", "shift+Home", "ctrl+v")
+    time.sleep(0.5)
+
+
+def new_windows(before):
+    return [window for window in top_windows() - before if viewable(window)]
+
+
+def hostile(exe):
+    started = start(exe, "hostile input")
+    if started is None:
+        return
+    calc, window_id = started
+    w = Window(window_id)
+    w.pick(RANGE, RANGE_ITEMS.index("5"))
+    w.pick(BITS, BITS_ITEMS.index("8"))
+    for name, how, text, shown, red in HOSTILE_INPUTS:
+        if how == "paste":
+            paste(w, VOLTAGE, text)
+        else:
+            w.replace_text(VOLTAGE, text)
+        w.click(BUTTON)
+        # The program takes its input in order, so the copy after the click waits for the
+        # paste and the click to be done: Wine's edit takes seconds over a long text.
+        started = time.time()
+        got = w.read_text(RESULT, timeout=60)
+        check(got == shown, "%s: shows %s (got %r after %.1f s)"
+              % (name, shown, got, time.time() - started))
+        lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
+        expected = ((255, 0, 0), (0, 128, 0)) if red else ((128, 0, 0), (0, 255, 0))
+        check(lamps == expected, "%s: lights the %s lamp only" % (name, "red" if red else "green"))
+
+    # An overflow's box is modal: the window takes neither a click nor a close request while
+    # it is up, and goes on after OK.
+    w.replace_text(VOLTAGE, "1e400")
+    before = top_windows()
+    w.click(BUTTON)
+    time.sleep(1)
+    boxes = new_windows(before)
+    check(len(boxes) == 1, "an overflow shows one box (saw %d)" % len(boxes))
+    # Move the box off the button so that the click lands on the window.
+    sh("xdotool", "windowmove", "--sync", sh("xdotool", "getactivewindow"), "600", "500")
+    time.sleep(0.5)
+    w.click(BUTTON)
+    time.sleep(1)
+    check(new_windows(before) == boxes, "a click on the button while the box is up does nothing")
+    sh("wmctrl", "-i", "-c", window_id)
+    time.sleep(1.5)
+    check(calc.process.poll() is None and viewable(window_id) and new_windows(before) == boxes,
+          "a close request while the box is up is refused, and the box stays")
+    sh("xdotool", "key", "Return")
+    time.sleep(1)
+    check(not new_windows(before) and calc.process.poll() is None,
+          "OK closes the box and nothing else")
+    w.replace_text(VOLTAGE, "2")
+    w.click(BUTTON)
+    got = w.read_text(RESULT)
+    check(got == "102.4", "after the box the window computes: shows 102.4 (got %r)" % got)
+    sh("xdotool", "windowactivate", "--sync", window_id)
+    w.key("alt+F4")
+    check(calc.wait() == 0, "hostile input ends with exit code 0")
+
+
 def placement(exe):
     """Opens at the top-left corner, and stays wherever the window manager moves it."""
     started = start(exe, "the placement")
@@ -435,6 +520,7 @@ def main():
     exe = args[0]
     calculate(exe)
     user_actions(exe)
+    hostile(exe)
     placement(exe)
     c_locale(exe)
     information(exe)

@@ -284,6 +284,26 @@ TEST_F(Window, TheVoltageKeepsAPastedTextWhole) {
     EXPECT_EQ(result(), "256");
 }
 
+// A pasted text ends at its first line break; a tab stays, and the reading skips it.
+TEST_F(Window, APasteIntoTheVoltageStopsAtTheFirstLineBreak) {
+    driver::chooseItem(n().rangeCombo().native(), 1);  // 5 V
+    driver::chooseItem(n().bitsCombo().native(), 1);   // 8 bits
+    const struct {
+        const char* pasted;
+        const char* kept;
+        const char* shown;
+    } cases[] = {{"1\n2", "1", "51.2"},
+                 {"3\r\n4", "3", "153.6"},
+                 {"\n7", "", "0"},
+                 {"2\t5", "2\t5", "1280"}};
+    for (const auto& c : cases) {
+        driver::pasteOver(n().voltageEdit().native(), c.pasted);
+        EXPECT_EQ(driver::visibleTextUtf8(n().voltageEdit().native()), c.kept) << c.pasted;
+        pressCalc();
+        EXPECT_EQ(result(), c.shown) << c.pasted;
+    }
+}
+
 TEST_F(Window, AFailedClickKeepsTheEarlierCodeAndTheCaretStays) {
     enter("1", 1, 1);
     pressCalc();
