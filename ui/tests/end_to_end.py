@@ -5,8 +5,8 @@ button, reads the code through the clipboard and the lamps from a screenshot. Ru
 click table shared with the chain's and the window's tests, then one table of user actions
 (mouse and keyboard picks, typing into the lists' fields, Tab and the arrow keys, the button
 by mouse and by Space) that both programs must answer alike, and one of hostile input (a long
-paste, foreign characters, tabs and line breaks, a click and a close request while a failure
-box is up). Also checks that the window
+paste, foreign characters, tabs and line breaks, 2,000 fast clicks, a click and a close
+request while a failure box is up). Also checks that the window
 opens at the top-left corner and stays where it is moved, the /ik information box and the
 exit codes.
 
@@ -393,6 +393,15 @@ def hostile(exe):
         lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
         expected = ((255, 0, 0), (0, 128, 0)) if red else ((128, 0, 0), (0, 255, 0))
         check(lamps == expected, "%s: lights the %s lamp only" % (name, "red" if red else "green"))
+
+    # 2,000 clicks as fast as X sends them, then one more that must compute right.
+    w.replace_text(VOLTAGE, "1")
+    sh("xdotool", "mousemove", "--sync", str(w.x + BUTTON[0]), str(w.y + BUTTON[1]),
+       "click", "--repeat", "2000", "--delay", "1", "1")
+    w.replace_text(VOLTAGE, "2")
+    w.click(BUTTON)
+    got = w.read_text(RESULT, timeout=60)
+    check(got == "102.4", "after 2,000 fast clicks the next one computes: 102.4 (got %r)" % got)
 
     # An overflow's box is modal: the window takes neither a click nor a close request while
     # it is up, and goes on after OK.
