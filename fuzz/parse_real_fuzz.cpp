@@ -9,7 +9,8 @@
 //   - the value is the decimal one (digits times 10 to the exponent, the exponent read by the
 //     modulo-2^32 integer rule) within parseReal's own rounding, which stays far below
 //     kTolerance; exact for a whole number up to 2^53; an overflow exactly where that value
-//     or its integer digits pass the largest real, or where |exponent| >= 4933.
+//     or its integer digits pass the largest real, or where |exponent| >= 4933; except for a
+//     number whose digits all stand where the fraction's weights are subnormal or zero.
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -34,6 +35,7 @@ constexpr long double kTolerance = 1e-11L;
 // Below this the fraction's weights have turned subnormal and the value is not compared.
 constexpr long double kSmallestCompared = 1e-280L;
 constexpr std::int64_t kExponentLimit = 4933;
+constexpr std::size_t kFirstSubnormalWeight = 308;  // the fraction digit, counted from 1
 
 struct Outcome {
     bool failed = false;
@@ -139,6 +141,18 @@ void checkAgainstDecimal(std::string_view text, const Scanned& s, const Outcome&
     const long double value =
         digitsValue == 0.0L ? 0.0L : decimal(digits + "e" + std::to_string(exponent));
     const bool exponentTooLarge = std::llabs(exponent) >= kExponentLimit;
+
+    // The weight of fraction digit k is 0.1 rounded to a real k times over: subnormal from the
+    // 308th digit, with fewer bits each step, and zero from the 324th. A number whose digits
+    // all stand there reads as little or nothing of them, so an exponent cannot bring back a
+    // decimal value to compare with: "0.<350 zeros>1e4000" reads as 0, not as an overflow.
+    const std::size_t firstFractionDigit = s.fraction.find_first_not_of('0');
+    const bool allInSubnormalWeights = s.whole.find_first_not_of('0') == std::string::npos &&
+                                       firstFractionDigit != std::string::npos &&
+                                       firstFractionDigit >= kFirstSubnormalWeight - 1;
+    if (allInSubnormalWeights && !exponentTooLarge) {
+        return;
+    }
 
     if (exponentTooLarge || wholeValue > largest * (1 + kTolerance) ||
         value > largest * (1 + kTolerance)) {
