@@ -417,7 +417,9 @@ TEST_F(Window, AThousandFailureBoxesKeepTheProcessFlat) {
     RecordProperty("memoryKibAfter100", std::to_string(warmKib));
     RecordProperty("memoryKibAfter1000", std::to_string(afterKib));
     EXPECT_EQ(shown, 1000);
-    EXPECT_LE(afterKib - warmKib, 64) << warmKib << " KiB after 100 boxes";
+    // Wine's working set wanders by a few dozen pages; the fault this guards against kept
+    // kilobytes a box, well over a megabyte here.
+    EXPECT_LE(afterKib - warmKib, 128) << warmKib << " KiB after 100 boxes";
     EXPECT_EQ(toolkit::liveResources(), warm);
     driver::typeOver(n().voltageEdit().native(), "1");
     pressCalc();
