@@ -6,18 +6,18 @@ cd "$(dirname "$0")/.."
 
 # GoogleTest's sources too: the build directory is the one scripts/test.sh tests, with its
 # tests; only the program is built here.
-bash scripts/install-deps.sh cmake ninja-build python3 googletest g++-mingw-w64-x86-64-posix \
+bash scripts/install-deps.sh cmake ninja-build python3 googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-win32 lld \
     binutils-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation
 
 cmake --preset windows
-cmake --build --preset windows --target adc_calculator -j "$(nproc)"
+cmake --build --preset windows --target adc_calculator_shipped -j "$(nproc)"
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "No X display (DISPLAY is not set): the calculator is a window and needs one." >&2
-    echo "Built: build/windows/win32/adc_calculator.exe" >&2
+    echo "Built: build/windows/shipped/win32/adc_calculator.exe" >&2
     exit 1
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-adc}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-exec wine build/windows/win32/adc_calculator.exe "$@"
+exec wine build/windows/shipped/win32/adc_calculator.exe "$@"

@@ -8,12 +8,12 @@ cd "$(dirname "$0")/.."
 # Both programs from the presets scripts/test.sh builds (tests included, hence GoogleTest and
 # Qt's private headers), and the private display they are shot on.
 bash scripts/install-deps.sh build-essential cmake ninja-build python3 qt6-base-dev \
-    qt6-base-private-dev libgtest-dev googletest g++-mingw-w64-x86-64-posix \
+    qt6-base-private-dev libgtest-dev googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-win32 lld \
     binutils-mingw-w64-x86-64 wine wine64 xvfb x11-utils openbox xdotool imagemagick \
     fonts-wine fonts-liberation
 
 cmake --preset windows
-cmake --build --preset windows --target adc_calculator -j "$(nproc)"
+cmake --build --preset windows --target adc_calculator_shipped -j "$(nproc)"
 cmake --preset release
 cmake --build --preset release --target adc-calculator -j "$(nproc)"
 prefix=$(mktemp -d)
@@ -39,5 +39,5 @@ export -f shoot
 # Always the private display, even under a desktop: a bare screen with the window at its corner.
 env -u DISPLAY -u WAYLAND_DISPLAY bash scripts/with-display.sh bash -c '
     wine reg add "HKCU\Software\Wine\X11 Driver" /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-    shoot docs/calculator-wine.png wine build/windows/win32/adc_calculator.exe
+    shoot docs/calculator-wine.png wine build/windows/shipped/win32/adc_calculator.exe
     shoot docs/calculator-linux.png build/release/qt/adc-calculator'

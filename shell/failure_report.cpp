@@ -1,10 +1,8 @@
 #include "shell/failure_report.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "network/floating_point_failure.h"
 #include "ui/cp1251.h"
@@ -23,11 +21,13 @@ const char* failureName(FloatingPointFailure::Kind kind) {
     return "сбой арифметики";
 }
 
-std::string demangled(const char* name) {
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> readable(
-        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    return status == 0 && readable ? std::string(readable.get()) : std::string(name);
+// Zero-padded to a fixed width, in the case of the digits given.
+std::string hexadecimal(std::uintmax_t value, std::size_t digits, const char* digitChars) {
+    std::string text(digits, '0');
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, value >>= 4) {
+        *digit = digitChars[value & 0xF];
+    }
+    return text;
 }
 
 }  // namespace
@@ -61,14 +61,43 @@ Text lastResortReport(const std::string& kind, const std::string& module,
     return report + ".\n" + text;
 }
 
+// Named by catching rather than by demangling typeid's name: the demangler alone would be a
+// third of the Windows program. A kind comes before its bases.
 Text lastResortReport(const std::exception_ptr& failure, const std::string& module) {
+    const auto report = [&module](const char* kind, const std::exception& error) {
+        return lastResortReport(kind, module, "", error.what());
+    };
     try {
         std::rethrow_exception(failure);
+    } catch (const FloatingPointFailure& error) {
+        return report("adc::FloatingPointFailure", error);
+    } catch (const std::runtime_error& error) {
+        return report("std::runtime_error", error);
+    } catch (const std::invalid_argument& error) {
+        return report("std::invalid_argument", error);
+    } catch (const std::out_of_range& error) {
+        return report("std::out_of_range", error);
+    } catch (const std::length_error& error) {
+        return report("std::length_error", error);
+    } catch (const std::logic_error& error) {
+        return report("std::logic_error", error);
+    } catch (const std::bad_array_new_length& error) {
+        return report("std::bad_array_new_length", error);
+    } catch (const std::bad_alloc& error) {
+        return report("std::bad_alloc", error);
+    } catch (const std::bad_function_call& error) {
+        return report("std::bad_function_call", error);
     } catch (const std::exception& error) {
-        return lastResortReport(demangled(typeid(error).name()), module, "", error.what());
+        return report("std::exception", error);
     } catch (...) {
         return lastResortReport("Unknown exception", module, "", "no description");
     }
+}
+
+Text crashReport(std::uint32_t code, std::uintptr_t address, const std::string& module) {
+    return lastResortReport("Exception 0x" + hexadecimal(code, 8, "0123456789ABCDEF"), module,
+                            hexadecimal(address, 2 * sizeof address, "0123456789abcdef"),
+                            "The program has to close.");
 }
 
 }  // namespace adc

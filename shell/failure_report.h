@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -18,7 +19,14 @@ bool isCalculationFailure(const std::exception_ptr& failure);
 // where it arose (when known) and its text.
 Text lastResortReport(const std::string& kind, const std::string& module,
                       const std::string& address, const std::string& text);
-// The same for an exception caught at the entry point.
+// The same for an exception caught at the entry point, or one that ended in std::terminate.
+// The kinds the program can raise are named as written in C++ (std::out_of_range, say);
+// any other by the nearest of them it derives from, std::exception at the least.
 Text lastResortReport(const std::exception_ptr& failure, const std::string& module);
+// The same for a crash that is no C++ exception (an access violation, say): its code in eight
+// upper-case hexadecimal digits, its address in lower-case ones, one per nibble of a pointer.
+//   0xC0000005 at 0x14000ab12 -> "Exception 0xC0000005 in module M at 000000014000ab12.
+//                                 The program has to close."
+Text crashReport(std::uint32_t code, std::uintptr_t address, const std::string& module);
 
 }  // namespace adc

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the program's icon: a staircase of quantisation steps over a ramp, with a green
-lamp, at 48, 32 and 16 pixels and 32 bits per pixel.
+lamp, at 48, 32 and 16 pixels and 32 bits per pixel (RGBA).
 
 Usage: make_icon.py OUT.ico           one Windows icon file with the three images
        make_icon.py --png OUT-PREFIX  OUT-PREFIX16.png, OUT-PREFIX32.png, OUT-PREFIX48.png
@@ -46,25 +46,6 @@ def pixel(x, y, size):
     return BACKGROUND + (255,)
 
 
-def image(size):
-    """A BITMAPINFOHEADER image: BGRA rows bottom-up, then a 1-bit AND mask."""
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    rows = []
-    mask_rows = []
-    mask_stride = ((size + 31) // 32) * 4
-    for y in reversed(range(size)):
-        row = bytearray()
-        mask = bytearray(mask_stride)
-        for x in range(size):
-            r, g, b, a = pixel(x, y, size)
-            row += bytes((b, g, r, a))
-            if a == 0:
-                mask[x // 8] |= 0x80 >> (x % 8)
-        rows.append(bytes(row))
-        mask_rows.append(bytes(mask))
-    return header + b"".join(rows) + b"".join(mask_rows)
-
-
 def png(size):
     """The image as a PNG: RGBA rows top-down."""
     def chunk(kind, data):
@@ -77,8 +58,10 @@ def png(size):
 
 
 def main(path):
+    """The Windows icon: each image a PNG, which Windows reads in an icon since Vista and which
+    takes a twentieth of the bytes of the uncompressed bitmap and mask."""
     sizes = (48, 32, 16)
-    images = [image(s) for s in sizes]
+    images = [png(s) for s in sizes]
     out = struct.pack("<HHH", 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)
     for size, data in zip(sizes, images):

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/backend_core.h"
 
@@ -30,11 +31,14 @@ struct NativeWindow : WindowRecord {
 
 namespace win32 {
 
-// What startUp found out about the system.
+// What startUp found out about the system, the common-controls library once loaded, and the
+// program's windows.
 struct Backend {
     bool started = false;
     HINSTANCE instance = nullptr;
+    bool commonControlsStarted = false;
     int commonControlsMajorVersion = 0;
+    std::vector<NativeWindow*> windows;  // every live record, from attach to detach
 };
 Backend& backend();
 

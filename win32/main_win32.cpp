@@ -1,5 +1,7 @@
-// The Windows program's entry point and its last-resort error report.
-#include <cstdio>
+// The Windows program's entry point and its last-resort error reports.
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "shell/failure_report.h"
@@ -21,16 +23,24 @@ void showReport(const adc::Text& report) {
 
 // Crashes that are not C++ exceptions (an access violation, say) end here.
 LONG WINAPI reportUnhandled(EXCEPTION_POINTERS* info) {
-    char code[16];
-    char address[24];
-    std::snprintf(code, sizeof code, "0x%08lX", info->ExceptionRecord->ExceptionCode);
-    std::snprintf(address, sizeof address, "%p", info->ExceptionRecord->ExceptionAddress);
-    showReport(adc::lastResortReport(std::string("Exception ") + code, moduleName(), address,
-                                     "The program has to close."));
+    showReport(adc::crashReport(
+        static_cast<std::uint32_t>(info->ExceptionRecord->ExceptionCode),
+        reinterpret_cast<std::uintptr_t>(info->ExceptionRecord->ExceptionAddress), moduleName()));
     ExitProcess(1);
 }
 
 }  // namespace
+
+// The terminate handler libstdc++ starts with. Defined here, the program's own takes the place
+// of libstdc++'s verbose one, which would print to a console a window program does not have
+// and bring the C++ name demangler into the exe: an exception thrown where nothing can catch
+// it (out of a destructor, say) gets the same report as one that reaches WinMain.
+void __gnu_cxx::__verbose_terminate_handler() {
+    if (const std::exception_ptr failure = std::current_exception()) {
+        showReport(adc::lastResortReport(failure, moduleName()));
+    }
+    std::abort();
+}
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     SetUnhandledExceptionFilter(&reportUnhandled);

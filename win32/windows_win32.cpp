@@ -20,7 +20,6 @@ namespace win32 {
 namespace {
 
 constexpr wchar_t kMainClassName[] = L"AdcCalculatorWindow";
-constexpr wchar_t kRecordProperty[] = L"AdcNativeWindow";
 constexpr DWORD kEveryControlClass = 0xFF;
 // From this major version on a combo box keeps its own minimum count of visible items.
 constexpr int kMinVisibleVersion = 6;
@@ -28,44 +27,70 @@ constexpr int kMinVisibleVersion = 6;
 LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The drop-down sizing differs by the common-controls library's major version.
-int commonControlsMajorVersion() {
-    HMODULE library = GetModuleHandleW(L"comctl32.dll");
-    if (library == nullptr) {
-        return 0;
-    }
-    auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(
-        reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")));
-    DLLVERSIONINFO info{};
-    info.cbSize = sizeof info;
-    return getVersion != nullptr && SUCCEEDED(getVersion(&info))
-               ? static_cast<int>(info.dwMajorVersion)
-               : 0;
+template <class Function>
+Function entryPoint(HMODULE library, const char* name) {
+    return library == nullptr
+               ? nullptr
+               : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-void initCommonControls() {
-    InitCommonControls();
-    HMODULE library = GetModuleHandleW(L"comctl32.dll");
+void applyMinVisible(NativeWindow* combo) {
+    if (backend().commonControlsMajorVersion >= kMinVisibleVersion) {
+        SendMessageW(combo->hwnd, CB_SETMINVISIBLE, static_cast<WPARAM>(combo->dropDownCount), 0);
+    }
+}
+
+// The common-controls library is loaded late, not imported: under Wine loading it takes about
+// as long as building the whole window, and its one use here, the drop-down sizing, which
+// differs by its major version, only matters once a list can open. The message loop loads it
+// once the window has painted; a list opened before that loads it itself.
+void startCommonControls() {
+    Backend& b = backend();
+    if (b.commonControlsStarted) {
+        return;
+    }
+    b.commonControlsStarted = true;
+    HMODULE library = LoadLibraryW(L"comctl32.dll");
+    if (auto init = entryPoint<void(WINAPI*)()>(library, "InitCommonControls")) {
+        init();
+    }
     using InitEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    auto initEx = library == nullptr ? nullptr
-                                     : reinterpret_cast<InitEx>(reinterpret_cast<void*>(
-                                           GetProcAddress(library, "InitCommonControlsEx")));
-    if (initEx != nullptr) {
+    if (auto initEx = entryPoint<InitEx>(library, "InitCommonControlsEx")) {
         INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), kEveryControlClass};
         initEx(&controls);
     }
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof info;
+    auto getVersion = entryPoint<DLLGETVERSIONPROC>(library, "DllGetVersion");
+    b.commonControlsMajorVersion = getVersion != nullptr && SUCCEEDED(getVersion(&info))
+                                       ? static_cast<int>(info.dwMajorVersion)
+                                       : 0;
+    for (NativeWindow* window : b.windows) {
+        if (window->kind == ControlKind::ComboBox) {
+            applyMinVisible(window);
+        }
+    }
+}
+
+// A window's record lives in its user data, which no standard control uses for itself and
+// nothing else of this program touches: reading it stays in the process, where a window
+// property costs a round trip to the Wine server on every message.
+NativeWindow* userData(HWND hwnd) {
+    return reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 NativeWindow* attach(HWND hwnd, NativeWindow* record) {
     record->hwnd = hwnd;
-    SetPropW(hwnd, kRecordProperty, record);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
+    backend().windows.push_back(record);
     core::attached(record);
     return record;
 }
 
 // Undoes attach() and everything the record owns, once the window is gone for good.
 void detach(NativeWindow* record) {
-    RemovePropW(record->hwnd, kRecordProperty);
+    SetWindowLongPtrW(record->hwnd, GWLP_USERDATA, 0);
+    std::erase(backend().windows, record);
     if (record->font != nullptr) {
         DeleteObject(record->font);
     }
@@ -93,6 +118,7 @@ LRESULT colorControl(HDC dc, NativeWindow* control) {
 // Without the version 6 library a combo box has no minimum visible count: it is made tall
 // enough for its items each time the list opens.
 void sizeDropDown(NativeWindow* combo) {
+    startCommonControls();  // a list opened before the loop has loaded it
     if (backend().commonControlsMajorVersion >= kMinVisibleVersion) {
         return;
     }
@@ -121,7 +147,7 @@ void command(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    NativeWindow* self = recordOf(hwnd);
+    NativeWindow* self = userData(hwnd);  // none yet while the window is being made
     if (self == nullptr) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -177,7 +203,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 }
 
 LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    NativeWindow* self = recordOf(hwnd);
+    NativeWindow* self = userData(hwnd);  // subclassed only once attached
     const WNDPROC original = self->originalProc;
     if (self->kind == ControlKind::Lamp) {
         if (message == WM_PAINT) {
@@ -225,8 +251,17 @@ Backend& backend() {
     return state;
 }
 
+// Any window of the thread may come here (a combo box's field or list, a message box, a window
+// made by someone else), and its user data may hold anything: it is taken for a record only
+// when it is one of the program's live records, and that record's own window.
 NativeWindow* recordOf(HWND hwnd) {
-    return hwnd == nullptr ? nullptr : static_cast<NativeWindow*>(GetPropW(hwnd, kRecordProperty));
+    if (hwnd == nullptr) {
+        return nullptr;
+    }
+    NativeWindow* record = userData(hwnd);
+    const std::vector<NativeWindow*>& ours = backend().windows;
+    const bool own = record != nullptr && std::find(ours.begin(), ours.end(), record) != ours.end();
+    return own && record->hwnd == hwnd ? record : nullptr;
 }
 
 int systemColorIndex(SystemColor color) {
@@ -273,8 +308,6 @@ void startUp() {
         return;
     }
     b.instance = GetModuleHandleW(nullptr);
-    win32::initCommonControls();
-    b.commonControlsMajorVersion = win32::commonControlsMajorVersion();
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = win32::mainWindowProc;
@@ -337,6 +370,10 @@ void setBackground(NativeWindow* window, Color color) {
 }
 
 void setPosition(NativeWindow* window, Point topLeft) {
+    const Rect outer = outerRect(window);
+    if (outer.left == topLeft.x && outer.top == topLeft.y) {
+        return;  // a move to where it stands would still cost Wine round trips
+    }
     SetWindowPos(window->hwnd, nullptr, topLeft.x, topLeft.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -493,8 +530,8 @@ Text itemText(NativeWindow* combo, int index) {
 
 void setDropDownCount(NativeWindow* combo, int count) {
     combo->dropDownCount = count;
-    if (backend().commonControlsMajorVersion >= win32::kMinVisibleVersion) {
-        SendMessageW(combo->hwnd, CB_SETMINVISIBLE, static_cast<WPARAM>(count), 0);
+    if (backend().commonControlsStarted) {
+        win32::applyMinVisible(combo);
     }
 }
 
@@ -517,6 +554,8 @@ void invalidate(NativeWindow* window) {
 }
 
 void runUntilQuit() {
+    win32::drainMessages();  // the first paints
+    win32::startCommonControls();
     while (!quitReceived()) {
         WaitMessage();
         win32::drainMessages();
@@ -532,9 +571,14 @@ void exitProcess(int code) {
 }
 
 int screenPixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    // Read once: a process sees one resolution for its whole run (the system scales a program
+    // that declares no DPI awareness), and each reading is a round trip to the Wine server.
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int perInch = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return perInch;
+    }();
     return dpi;
 }
 

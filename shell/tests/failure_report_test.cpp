@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <stdexcept>
 
 #include "network/floating_point_failure.h"
@@ -29,6 +31,54 @@ TEST(LastResortReport, GivesKindModuleAddressAndText) {
               "Exception 0xC0000005 in module calc.exe at 0000000140001234.\nboom");
     EXPECT_EQ(lastResortReport(std::make_exception_ptr(std::out_of_range("index 7")), "calc.exe"),
               "std::out_of_range in module calc.exe.\nindex 7");
+}
+
+// A failure of a kind the report does not know by name.
+struct UnnamedFailure : std::runtime_error {
+    UnnamedFailure() : std::runtime_error("unnamed") {}
+};
+struct BareFailure : std::exception {
+    const char* what() const noexcept override { return "bare"; }
+};
+
+TEST(LastResortReport, NamesEachKindTheProgramRaisesOrItsNearestBase) {
+    struct Case {
+        std::exception_ptr failure;
+        const char* report;
+    };
+    const Case cases[] = {
+        {failure(FloatingPointFailure::Overflow),
+         "adc::FloatingPointFailure in module m.\nfloating-point overflow"},
+        {std::make_exception_ptr(std::invalid_argument("a hub has at most 255 outputs")),
+         "std::invalid_argument in module m.\na hub has at most 255 outputs"},
+        {std::make_exception_ptr(std::length_error("vector")),
+         "std::length_error in module m.\nvector"},
+        {std::make_exception_ptr(std::logic_error("logic")),
+         "std::logic_error in module m.\nlogic"},
+        {std::make_exception_ptr(std::bad_alloc()), "std::bad_alloc in module m.\nstd::bad_alloc"},
+        {std::make_exception_ptr(std::bad_array_new_length()),
+         "std::bad_array_new_length in module m.\nstd::bad_array_new_length"},
+        {std::make_exception_ptr(std::bad_function_call()),
+         "std::bad_function_call in module m.\nbad_function_call"},
+        {std::make_exception_ptr(UnnamedFailure()), "std::runtime_error in module m.\nunnamed"},
+        {std::make_exception_ptr(BareFailure()), "std::exception in module m.\nbare"},
+        {std::make_exception_ptr(42), "Unknown exception in module m.\nno description"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lastResortReport(c.failure, "m"), c.report);
+    }
+}
+
+TEST(CrashReport, GivesTheCodeAndTheAddressInFixedWidthHexadecimal) {
+    EXPECT_EQ(crashReport(0xC0000005, 0x14000ab12, "calc.exe"),
+              "Exception 0xC0000005 in module calc.exe at 000000014000ab12.\n"
+              "The program has to close.");
+    EXPECT_EQ(crashReport(0x80000003, 0, "calc.exe"),
+              "Exception 0x80000003 in module calc.exe at 0000000000000000.\n"
+              "The program has to close.");
+    EXPECT_EQ(crashReport(0x1F, 0xFEDCBA9876543210, "calc.exe"),
+              "Exception 0x0000001F in module calc.exe at fedcba9876543210.\n"
+              "The program has to close.");
 }
 
 }  // namespace

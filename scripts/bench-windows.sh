@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Builds the Windows program's click benchmark (win32/bench) and runs it under Wine on a
+# display: the time of a click up to the result shown, beside a plain SendMessage. Debian
+# ships Google Benchmark for Linux only, so its Debian source package is fetched once and built
+# with mingw-w64 into build/win-speed-gbench. The benchmark's repetitions run interleaved; the
+# last lines give the medians and the click's ratio to SendMessage.
+# Arguments are passed on to the benchmark (--benchmark_repetitions=N, say).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+bash scripts/install-deps.sh cmake ninja-build python3 dpkg-dev g++-mingw-w64-x86-64-posix \
+    binutils-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils openbox fonts-wine \
+    fonts-liberation
+
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+gbench=$root/build/win-speed-gbench
+prefix=$gbench/prefix
+if [ ! -f "$prefix/lib/cmake/benchmark/benchmarkConfig.cmake" ]; then
+    # The source of the release this system's libbenchmark-dev comes from, through a sources
+    # list of its own: the system's apt configuration is left as it is.
+    . /etc/os-release
+    apt_dir=$gbench/apt
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$gbench/source"
+    echo "deb-src http://deb.debian.org/debian $VERSION_CODENAME main" >"$apt_dir/sources.list"
+    apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
+                 -o "Dir::Etc::SourceParts=/dev/null" -o "Dir::State::Lists=$apt_dir/lists"
+                 -o "Dir::Cache=$apt_dir/cache")
+    apt-get "${apt_options[@]}" -qq update
+    rm -rf "$gbench/source"
+    mkdir -p "$gbench/source"
+    (cd "$gbench/source" && apt-get "${apt_options[@]}" -qq source --download-only benchmark)
+    dsc=$(ls "$gbench"/source/benchmark_*.dsc)
+    dpkg-source -x "$dsc" "$gbench/source/benchmark" >/dev/null
+    version=$(basename "$dsc" .dsc)
+    version=${version#benchmark_}
+    version=${version%-*}
+    # Without a Git checkout the version comes from the command line, as Debian's build does.
+    cmake -S "$gbench/source/benchmark" -B "$gbench/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DGIT_VERSION="$version" -DBUILD_SHARED_LIBS=OFF -DBENCHMARK_ENABLE_TESTING=OFF \
+        -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF \
+        -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+    cmake --build "$gbench/build" -j 2
+    cmake --install "$gbench/build" >/dev/null
+fi
+
+# The windows preset with the benchmarks switched on and pointed at that build; the tests are
+# left out, as only the benchmark is built here.
+build=$root/build/win-speed-bench
+cmake --preset windows -B "$build" -DADC_BENCHMARKS=ON -DBUILD_TESTING=OFF \
+    -Dbenchmark_DIR="$prefix/lib/cmake/benchmark" >/dev/null
+cmake --build "$build" --target click_bench -j 2
+
+export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-adc}
+out=$build/click_bench.json
+bash scripts/with-display.sh wine "$build/win32/bench/click_bench.exe" \
+    --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+    --benchmark_out="Z:${out//\//\\}" --benchmark_out_format=json "$@"
+
+python3 - "$out" <<'EOF'
+import json
+import sys
+
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}
+# The medians of the repetitions; with one repetition there are no aggregates, only the run.
+kind = "median" if any(r.get("aggregate_name") == "median" for r in runs) else None
+medians = {r["run_name"].removesuffix("/real_time"): r["real_time"] * unit[r["time_unit"]]
+           for r in runs if r.get("aggregate_name") == kind}
+plain = medians["send_message/standard_window"]
+for name, seconds in medians.items():
+    print("%-32s median %9.2f us  %6.0f x plain SendMessage" % (name, seconds * 1e6,
+                                                               seconds / plain))
+EOF
