@@ -72,16 +72,8 @@ void startCommonControls() {
     }
 }
 
-// A window's record lives in its user data, which no standard control uses for itself and
-// nothing else of this program touches: reading it stays in the process, where a window
-// property costs a round trip to the Wine server on every message.
-NativeWindow* userData(HWND hwnd) {
-    return reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
-
 NativeWindow* attach(HWND hwnd, NativeWindow* record) {
     record->hwnd = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
     backend().windows.push_back(record);
     core::attached(record);
     return record;
@@ -89,7 +81,6 @@ NativeWindow* attach(HWND hwnd, NativeWindow* record) {
 
 // Undoes attach() and everything the record owns, once the window is gone for good.
 void detach(NativeWindow* record) {
-    SetWindowLongPtrW(record->hwnd, GWLP_USERDATA, 0);
     std::erase(backend().windows, record);
     if (record->font != nullptr) {
         DeleteObject(record->font);
@@ -147,7 +138,7 @@ void command(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    NativeWindow* self = userData(hwnd);  // none yet while the window is being made
+    NativeWindow* self = recordOf(hwnd);  // none yet while the window is being made
     if (self == nullptr) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -203,7 +194,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 }
 
 LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    NativeWindow* self = userData(hwnd);  // subclassed only once attached
+    NativeWindow* self = recordOf(hwnd);  // subclassed only once attached
     const WNDPROC original = self->originalProc;
     if (self->kind == ControlKind::Lamp) {
         if (message == WM_PAINT) {
@@ -251,17 +242,16 @@ Backend& backend() {
     return state;
 }
 
-// Any window of the thread may come here (a combo box's field or list, a message box, a window
-// made by someone else), and its user data may hold anything: it is taken for a record only
-// when it is one of the program's live records, and that record's own window.
+// Every message a control gets looks its record up, so the lookup stays in the process: under
+// Wine a window property is a round trip to the server on each read, and a window's user data
+// one to set and one to clear. The list of the program's live windows also answers nothing for
+// any other window of the thread (a combo box's field or list, a message box, someone else's),
+// whatever that window carries.
 NativeWindow* recordOf(HWND hwnd) {
-    if (hwnd == nullptr) {
-        return nullptr;
-    }
-    NativeWindow* record = userData(hwnd);
     const std::vector<NativeWindow*>& ours = backend().windows;
-    const bool own = record != nullptr && std::find(ours.begin(), ours.end(), record) != ours.end();
-    return own && record->hwnd == hwnd ? record : nullptr;
+    const auto found = std::find_if(ours.begin(), ours.end(),
+                                    [hwnd](NativeWindow* window) { return window->hwnd == hwnd; });
+    return hwnd == nullptr || found == ours.end() ? nullptr : *found;
 }
 
 int systemColorIndex(SystemColor color) {

@@ -198,8 +198,12 @@ def main():
         calculator, other = measure([(["wine", exe], CALCULATOR_TITLE),
                                      (["wine", reference], reference_title)], display, runs)
     finally:
-        # A server left behind would keep the display this run had, and hang later starts.
-        server.terminate()
+        # The server is stopped with the Wine processes it keeps (the desktop, the services):
+        # left behind, they would hold this run's display and hang later starts. A server that
+        # was running before is someone else's and stays.
+        if server.poll() is None:
+            subprocess.run(["wineserver", "-k"], check=False)
+        server.wait()
     c = statistics.median(calculator)
     o = statistics.median(other)
     pairs = statistics.median(a / b for a, b in zip(calculator, other))
