@@ -322,6 +322,13 @@ def start(exe, purpose):
     return calc, window_id
 
 
+def check_lamps(w, name, red):
+    lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
+    expected = ((255, 0, 0), (0, 128, 0)) if red else ((128, 0, 0), (0, 255, 0))
+    check(lamps == expected, "%s: lights the %s lamp only (saw %s)"
+          % (name, "red" if red else "green", lamps))
+
+
 def user_actions(exe):
     started = start(exe, "the user actions")
     if started is None:
@@ -333,10 +340,7 @@ def user_actions(exe):
         check(done, "%s: every step could be taken" % name)
         got = w.read_text(RESULT)
         check(got == shown, "%s: shows %s (got %r)" % (name, shown, got))
-        lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
-        expected = ((255, 0, 0), (0, 128, 0)) if red else ((128, 0, 0), (0, 255, 0))
-        check(lamps == expected, "%s: lights the %s lamp only (saw %s)"
-              % (name, "red" if red else "green", lamps))
+        check_lamps(w, name, red)
     sh("xdotool", "windowactivate", "--sync", window_id)
     w.key("alt+F4")
     check(calc.wait() == 0, "the user actions end with exit code 0")
@@ -390,9 +394,7 @@ def hostile(exe):
         got = w.read_text(RESULT, timeout=60)
         check(got == shown, "%s: shows %s (got %r after %.1f s)"
               % (name, shown, got, time.time() - started))
-        lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
-        expected = ((255, 0, 0), (0, 128, 0)) if red else ((128, 0, 0), (0, 255, 0))
-        check(lamps == expected, "%s: lights the %s lamp only" % (name, "red" if red else "green"))
+        check_lamps(w, name, red)
 
     # 2,000 clicks as fast as X sends them, then one more that must compute right.
     w.replace_text(VOLTAGE, "1")
