@@ -23,6 +23,10 @@ struct NativeWindow : WindowRecord {
     int selectionStart = 0;
     int selectionEnd = 0;
     int repaintRequests = 0;
+    Text accessibleName;
+    NativeWindow* labelledBy = nullptr;
+    bool indicatorOn = false;
+    int indicatorAnnouncements = 0;
 };
 
 }  // namespace adc::toolkit

@@ -65,6 +65,16 @@ struct Message {
     Text caption;
     MessageStyle style;
 };
+// What assistive technology would read: a window's name, the label that names it (null for
+// none), a lamp's state, and how often a lamp announced a change of its state.
+struct Accessible {
+    Text name;
+    NativeWindow* labelledBy = nullptr;
+    bool on = false;
+    int announcements = 0;
+};
+Accessible accessibleOf(NativeWindow* window);
+
 // Every message box shown since reset(), each closed with OK at once.
 const std::vector<Message>& messages();
 

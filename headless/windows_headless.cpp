@@ -139,6 +139,11 @@ int repaintRequests(NativeWindow* window) {
     return window->repaintRequests;
 }
 
+Accessible accessibleOf(NativeWindow* window) {
+    return {window->accessibleName, window->labelledBy, window->indicatorOn,
+            window->indicatorAnnouncements};
+}
+
 const std::vector<Message>& messages() {
     return state().messages;
 }
@@ -320,6 +325,21 @@ int selectionStart(NativeWindow* edit) {
 void setCaret(NativeWindow* edit, int position) {
     const int end = static_cast<int>(edit->text.size());
     edit->selectionStart = edit->selectionEnd = std::clamp(position, 0, end);
+}
+
+void setAccessibleName(NativeWindow* window, const Text& name) {
+    window->accessibleName = name;
+}
+
+void setLabelFor(NativeWindow* label, NativeWindow* control) {
+    control->labelledBy = label;
+}
+
+void setIndicatorOn(NativeWindow* lamp, bool on) {
+    if (lamp->indicatorOn != on) {
+        lamp->indicatorOn = on;
+        ++lamp->indicatorAnnouncements;
+    }
 }
 
 void invalidate(NativeWindow* window) {

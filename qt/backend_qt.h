@@ -11,7 +11,8 @@ namespace adc::toolkit {
 
 struct NativeWindow : WindowRecord {
     QPointer<QWidget> widget;
-    Size outerSize;  // main window: asked for, frame included
+    Size outerSize;            // main window: asked for, frame included
+    bool indicatorOn = false;  // a lamp's state, as assistive technology reads it
 };
 
 namespace qt {
@@ -20,6 +21,8 @@ QString toQString(const Text& text);
 Text fromQString(const QString& text);
 QColor toQColor(Color color);
 NativeWindow* recordOf(const QWidget* widget);
+// Gives the program's main window, lists and lamps their accessible interfaces.
+void installAccessibility();
 
 }  // namespace qt
 }  // namespace adc::toolkit

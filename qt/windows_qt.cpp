@@ -279,6 +279,7 @@ void startUp() {
                                {"Microsoft Sans Serif", "Liberation Sans", "Arimo"});
     QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo"});
     qApp->installEventFilter(new qt::KeyFilter);
+    qt::installAccessibility();
     started = true;
 }
 

@@ -30,7 +30,7 @@ void setUpLabel(Label& label, CommonSettings settings, const char* captionUtf8) 
     label.caption = cp1251FromUtf8(captionUtf8);
 }
 
-void setUpLamp(LED& lamp, int left, toolkit::Color on, toolkit::Color off) {
+void setUpLamp(LED& lamp, int left, toolkit::Color on, toolkit::Color off, const char* nameUtf8) {
     // clang-format off
     lamp.settings = {.left = left, .top = 465, .width = 25, .height = 25,
                      .color = kButtonFace, .font = kSansSerif8, .look3D = Look3D::Flat};
@@ -38,6 +38,7 @@ void setUpLamp(LED& lamp, int left, toolkit::Color on, toolkit::Color off) {
     lamp.onColor = on;
     lamp.offColor = off;
     lamp.highlightColor = rgb(255, 255, 255);
+    lamp.accessibleName = cp1251FromUtf8(nameUtf8);
 }
 
 void doNotKeepPlace(MainForm&, MainForm::PlaceAction) {}
@@ -127,39 +128,43 @@ void TClassMainForm_1237DD0::createWindowAndControls() {
         const char* name;
         CommonSettings settings;
         const char* caption;
+        WindowedElement* labelFor;  // the input the caption names, if any
     };
     const LabelRow rows[] = {
         {rangeLabel_,       "RangeLabel",
-         {.left = 70,  .top = 240, .width = 153, .height = 25, .font = arial(10)}, "Максимальный сигнал"},
+         {.left = 70,  .top = 240, .width = 153, .height = 25, .font = arial(10)}, "Максимальный сигнал", &range},
         {bitsLabel_,        "BitsLabel",
-         {.left = 90,  .top = 305, .width = 113, .height = 20, .font = arial(10)}, "Разрядность АЦП"},
+         {.left = 90,  .top = 305, .width = 113, .height = 20, .font = arial(10)}, "Разрядность АЦП",     &bits},
         {voltageLabel_,     "VoltageLabel",
-         {.left = 90,  .top = 175, .width = 78,  .height = 20, .font = arial(10)}, "Напряжение"},
+         {.left = 90,  .top = 175, .width = 78,  .height = 20, .font = arial(10)}, "Напряжение",          &voltage},
         {resultLabel_,      "ResultLabel",
-         {.left = 95,  .top = 430, .width = 96,  .height = 20, .font = arial(10)}, "Результат АЦП"},
+         {.left = 95,  .top = 430, .width = 96,  .height = 20, .font = arial(10)}, "Результат АЦП",       &result},
         {rangeUnitLabel_,   "RangeUnitLabel",
-         {.left = 360, .top = 240, .width = 14,  .height = 21, .font = arial(11)}, "В"},
+         {.left = 360, .top = 240, .width = 14,  .height = 21, .font = arial(11)}, "В",                   nullptr},
         {voltageUnitLabel_, "VoltageUnitLabel",
-         {.left = 360, .top = 180, .width = 14,  .height = 21, .font = arial(11)}, "В"},
+         {.left = 360, .top = 180, .width = 14,  .height = 21, .font = arial(11)}, "В",                   nullptr},
         {bitsUnitLabel_,    "BitsUnitLabel",
-         {.left = 360, .top = 300, .width = 29,  .height = 21, .font = arial(11)}, "Бит"},
+         {.left = 360, .top = 300, .width = 29,  .height = 21, .font = arial(11)}, "Бит",                 nullptr},
         {titleLabel_,       "TitleLabel",
-         {.left = 165, .top = 70,  .width = 185, .height = 35, .font = arial(16)}, "Калькулятор АЦП"},
+         {.left = 165, .top = 70,  .width = 185, .height = 35, .font = arial(16)}, "Калькулятор АЦП",     nullptr},
     };
     for (const LabelRow& row : rows) {
         Label& label = create(row.slot, row.name, form);
         setUpLabel(label, row.settings, row.caption);
+        label.labelFor = row.labelFor;
         label.init();
     }
 
     create(rangeCheck_, "RangeCheck", rangeCheckSettings());
-    setUpLamp(create(overLamp_, "OverLamp", form), 290, rgb(255, 0, 0), rgb(128, 0, 0));
+    setUpLamp(create(overLamp_, "OverLamp", form), 290, rgb(255, 0, 0), rgb(128, 0, 0),
+              "Код вне диапазона");
     overLamp_->init();
     Label& credit = create(creditLabel_, "CreditLabel", form);
     setUpLabel(credit, {.left = 75, .top = 540, .width = 337, .height = 20, .font = kSansSerif10},
                "Автор: разработчик калькулятора АЦП, 2026");
     credit.init();
-    setUpLamp(create(okLamp_, "OkLamp", form), 255, rgb(0, 255, 0), rgb(0, 128, 0));
+    setUpLamp(create(okLamp_, "OkLamp", form), 255, rgb(0, 255, 0), rgb(0, 128, 0),
+              "Код в диапазоне");
     okLamp_->init();
     create(overHub_, "OverHub", kLampHubOutputs);
     create(inRangeHub_, "InRangeHub", kLampHubOutputs);

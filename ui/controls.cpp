@@ -68,6 +68,7 @@ toolkit::NativeWindow* Button::createNative() {
 
 void Button::beforeCommonSteps() {
     toolkit::setText(native(), caption);
+    toolkit::setAccessibleName(native(), caption);
 }
 
 void Button::clicked() {
@@ -87,6 +88,10 @@ void Label::afterCommonSteps() {
     const toolkit::Size size =
         caption.empty() ? toolkit::Size{0, 0} : toolkit::measureText(native(), caption);
     toolkit::setOuterSize(native(), {size.width + 1, size.height + 1});
+    if (labelFor != nullptr && labelFor->native() != nullptr) {
+        toolkit::setAccessibleName(labelFor->native(), caption);
+        toolkit::setLabelFor(native(), labelFor->native());
+    }
 }
 
 }  // namespace adc

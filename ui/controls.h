@@ -64,10 +64,12 @@ class Button : public Control {
     void beforeCommonSteps() override;
 };
 
-// Static text that sizes itself to its caption plus one pixel each way.
+// Static text that sizes itself to its caption plus one pixel each way. A label placed
+// beside an input names it for assistive technology.
 class Label : public Control {
   public:
     Text caption;
+    WindowedElement* labelFor = nullptr;  // created before the label
 
     explicit Label(MainForm& form);
 

@@ -46,6 +46,8 @@ void LED::afterCommonSteps() {
     highlightPen_ = toolkit::makePen(1, highlightColor);
     whiteGlintPen_ = toolkit::makePen(2, kWhite);
     litGlintPen_ = toolkit::makePen(2, onColor);
+    toolkit::setAccessibleName(native(), accessibleName);
+    toolkit::setIndicatorOn(native(), lit_);
 }
 
 void LED::change(TData& value, bool on) {
@@ -53,9 +55,10 @@ void LED::change(TData& value, bool on) {
         return;
     }
     lit_ = on;
-    // After the quit message nothing will paint again, so nothing is asked for.
+    // After the quit message nothing will paint or be read again, so nothing is asked for.
     if (native() != nullptr && !toolkit::quitReceived()) {
         toolkit::invalidate(native());
+        toolkit::setIndicatorOn(native(), on);
     }
     followUpInt(value, stateOut, on ? 1 : 0);
 }

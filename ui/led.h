@@ -19,6 +19,7 @@ class LED : public Control {
     toolkit::Color onColor = toolkit::rgb(255, 0, 0);
     toolkit::Color offColor = toolkit::rgb(128, 0, 0);
     toolkit::Color highlightColor = toolkit::rgb(255, 255, 255);
+    Text accessibleName;   // what a lit lamp means, for a screen reader
     EventLink stateOut;    // 1 after lighting, 0 after darkening
     EventLink clickedOut;  // null on every click on the lamp
 

@@ -35,6 +35,7 @@ void MainForm::beforeCommonSteps() {
     visibleSetting_ = settings.visible;
     settings.visible = false;
     toolkit::setText(native(), caption);
+    toolkit::setAccessibleName(native(), caption);
     if (icon != nullptr) {
         toolkit::setIcon(native(), icon);
     }

@@ -203,6 +203,16 @@ void setTextLimit(NativeWindow* edit, int limit);  // 0: the system's maximum
 int selectionStart(NativeWindow* edit);
 void setCaret(NativeWindow* edit, int position);  // nothing selected
 
+// --- assistive technology ------------------------------------------------------------------
+// What a screen reader reads beyond what the kind itself tells (a frame named by its title for
+// the main window, a combo box, an editable text, a push button, a label, an indicator for a
+// lamp). A list's name stays put whatever is picked; its value is the text in its field.
+void setAccessibleName(NativeWindow* window, const Text& name);
+// `label` names `control`: its labelled-by relation, where the window system has one.
+void setLabelFor(NativeWindow* label, NativeWindow* control);
+// A lamp's on/off state as assistive technology reads it; a change is announced.
+void setIndicatorOn(NativeWindow* lamp, bool on);
+
 // --- painted controls ----------------------------------------------------------------------
 void invalidate(NativeWindow* window);  // repaint the whole client area, erasing first
 Pen makePen(int width, Color color);

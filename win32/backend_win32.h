@@ -27,6 +27,9 @@ struct NativeWindow : WindowRecord {
     HFONT font = nullptr;  // owned
     HICON icon = nullptr;  // owned
     int dropDownCount = 8;
+    std::wstring accessibleName;  // answered for the standard object when `named`
+    bool named = false;
+    bool indicatorOn = false;
 };
 
 namespace win32 {
@@ -52,6 +55,9 @@ int systemColorIndex(SystemColor color);
 void drainMessages();
 
 void paintLamp(NativeWindow& lamp);
+
+// The answer to WM_GETOBJECT: 0 leaves the question to the standard control.
+LRESULT answerAccessibilityQuery(NativeWindow& control, WPARAM wParam, LPARAM lParam);
 
 }  // namespace win32
 }  // namespace adc::toolkit

@@ -170,6 +170,11 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         case WM_COMMAND:
             command(wParam, lParam);
             return 0;
+        case WM_GETOBJECT:
+            if (const LRESULT answer = answerAccessibilityQuery(*self, wParam, lParam)) {
+                return answer;
+            }
+            break;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORBTN:
@@ -203,6 +208,11 @@ LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         if (message == WM_ERASEBKGND) {
             return 1;  // the paint covers every pixel
+        }
+    }
+    if (message == WM_GETOBJECT) {
+        if (const LRESULT answer = answerAccessibilityQuery(*self, wParam, lParam)) {
+            return answer;
         }
     }
     if (message == WM_NCDESTROY) {

@@ -1,6 +1,9 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qsessionmanager_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QtGui/qpa/qplatformsessionmanager.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -13,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -236,6 +240,82 @@ int caretPosition(NativeWindow* edit) {
 
 bool selectionIsEmpty(NativeWindow* edit) {
     return !qobject_cast<QLineEdit*>(edit->widget.data())->hasSelectedText();
+}
+
+namespace {
+
+Role roleOf(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::Window:
+            return Role::Frame;
+        case QAccessible::ComboBox:
+            return Role::ComboBox;
+        case QAccessible::EditableText:
+            return Role::EditableText;
+        case QAccessible::PushButton:
+            return Role::PushButton;
+        case QAccessible::StaticText:
+            return Role::Label;
+        case QAccessible::Indicator:
+            return Role::Indicator;
+        default:
+            return Role::Other;
+    }
+}
+
+// The state changes Qt hands to assistive technology, by the widget they concern.
+std::vector<QObject*>& stateChangesSeen() {
+    static std::vector<QObject*> seen;
+    return seen;
+}
+
+void noteStateChange(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::StateChanged) {
+        stateChangesSeen().push_back(event->object());
+    }
+}
+
+}  // namespace
+
+Accessible accessibleOf(NativeWindow* window) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(window->widget);
+    if (read == nullptr) {
+        return {};
+    }
+    return {roleOf(read->role()), utf8(read->text(QAccessible::Name)),
+            utf8(read->text(QAccessible::Value)), read->state().checked != 0};
+}
+
+LabelledBy labelledBy(NativeWindow* control) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(control->widget);
+    const auto labels = read->relations(QAccessible::Label);
+    if (labels.isEmpty()) {
+        return {true, nullptr};
+    }
+    auto* label = qobject_cast<QWidget*>(labels.first().first->object());
+    return {true, qt::recordOf(label)};
+}
+
+std::vector<int> accessibleStateChanges(const std::vector<NativeWindow*>& windows,
+                                        const std::function<void()>& action) {
+    // Qt tells assistive technology only while it is active, as the platform makes it once
+    // one connects.
+    QPlatformAccessibility* platform =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    const bool wasActive = platform->isActive();
+    platform->setActive(true);
+    stateChangesSeen().clear();
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(noteStateChange);
+    action();
+    pump();
+    QAccessible::installUpdateHandler(previous);
+    platform->setActive(wasActive);
+    std::vector<int> counts;
+    for (NativeWindow* window : windows) {
+        counts.push_back(static_cast<int>(std::count(
+            stateChangesSeen().begin(), stateChangesSeen().end(), window->widget.data())));
+    }
+    return counts;
 }
 
 namespace {

@@ -51,6 +51,27 @@ int pickedItem(NativeWindow* combo);
 int caretPosition(NativeWindow* edit);
 bool selectionIsEmpty(NativeWindow* edit);
 
+// What a screen reader reads of a window, through the window system's accessibility
+// interface (MSAA on Windows, QAccessible on Qt).
+enum class Role { Frame, ComboBox, EditableText, PushButton, Label, Indicator, Other };
+struct Accessible {
+    Role role = Role::Other;
+    std::string nameUtf8;
+    std::string valueUtf8;
+    bool checked = false;
+};
+Accessible accessibleOf(NativeWindow* window);
+// The label that names `control` by its labelled-by relation; `supported` is false where the
+// window system has no such relation.
+struct LabelledBy {
+    bool supported = false;
+    NativeWindow* label = nullptr;
+};
+LabelledBy labelledBy(NativeWindow* control);
+// How many state changes assistive technology was told of, for each window, while `action` ran.
+std::vector<int> accessibleStateChanges(const std::vector<NativeWindow*>& windows,
+                                        const std::function<void()>& action);
+
 // Asks the window whether the user's session may end, as the system's session manager does.
 bool askEndSession(NativeWindow* window);
 // The character height in pixels of the font the window was given.

@@ -92,13 +92,20 @@ TEST_F(Lamp, PaintsItsRingAndGlintDarkAndLit) {
     EXPECT_EQ(headless::paint(lamp->native()), kLitPaint);
 }
 
+// Repaints, stateOut and the announcement to assistive technology alike.
 TEST_F(Lamp, RepaintsAndReportsOnlyWhenItsStateChanges) {
+    const auto announced = [&] { return headless::accessibleOf(lamp->native()); };
+    EXPECT_FALSE(announced().on);
     switchOn();
     switchOn();
     EXPECT_EQ(repaints(), 1);
+    EXPECT_TRUE(announced().on);
+    EXPECT_EQ(announced().announcements, 1);
     switchOff();
     switchOff();
     EXPECT_EQ(repaints(), 2);
+    EXPECT_FALSE(announced().on);
+    EXPECT_EQ(announced().announcements, 2);
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0].value.kind, KindInt);
     EXPECT_EQ(states[0].value.intVal, 1);
@@ -116,6 +123,7 @@ TEST_F(Lamp, AfterTheQuitMessageASwitchOnlyChangesTheFlagAndReports) {
     switchOn();
     EXPECT_TRUE(lamp->lit());
     EXPECT_EQ(repaints(), 0);
+    EXPECT_EQ(headless::accessibleOf(lamp->native()).announcements, 0);
     EXPECT_EQ(states.size(), 1u);
     headless::reset();
 }

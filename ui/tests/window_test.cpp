@@ -358,6 +358,65 @@ TEST_F(Window, LampsShowTheirReferencePictures) {
     EXPECT_EQ(shown(n().okLamp()), pictures.at("green dark"));
 }
 
+// --- assistive technology ------------------------------------------------------------------
+
+TEST_F(Window, AScreenReaderFindsEveryControlByItsName) {
+    const std::vector<Label*> labels = n().labels();
+    const struct {
+        toolkit::NativeWindow* window;
+        driver::Role role;
+        std::string name;
+        Label* label;  // whose caption names it
+    } rows[] = {
+        {n().mainForm().native(), driver::Role::Frame, "Калькулятор АЦП", nullptr},
+        {n().voltageEdit().native(), driver::Role::EditableText, "Напряжение", labels[2]},
+        {n().rangeCombo().native(), driver::Role::ComboBox, "Максимальный сигнал", labels[0]},
+        {n().bitsCombo().native(), driver::Role::ComboBox, "Разрядность АЦП", labels[1]},
+        {n().calcButton().native(), driver::Role::PushButton, "расчёт", nullptr},
+        {n().resultEdit().native(), driver::Role::EditableText, "Результат АЦП", labels[3]},
+        {n().okLamp().native(), driver::Role::Indicator, "Код в диапазоне", nullptr},
+        {n().overLamp().native(), driver::Role::Indicator, "Код вне диапазона", nullptr},
+    };
+    for (const auto& row : rows) {
+        const driver::Accessible read = driver::accessibleOf(row.window);
+        EXPECT_EQ(read.role, row.role) << row.name;
+        EXPECT_EQ(read.nameUtf8, row.name);
+        if (row.label != nullptr) {
+            const driver::LabelledBy relation = driver::labelledBy(row.window);
+            EXPECT_TRUE(!relation.supported || relation.label == row.label->native()) << row.name;
+        }
+    }
+    // A list keeps its name whatever is picked; the pick is its value.
+    driver::chooseItem(n().rangeCombo().native(), 0);
+    const driver::Accessible range = driver::accessibleOf(n().rangeCombo().native());
+    EXPECT_EQ(range.nameUtf8, "Максимальный сигнал");
+    EXPECT_EQ(range.valueUtf8, "3.3");
+}
+
+TEST_F(Window, EachLampTellsAScreenReaderItsStateAndEveryChange) {
+    const auto checked = [](LED& lamp) { return driver::accessibleOf(lamp.native()).checked; };
+    const std::vector<toolkit::NativeWindow*> lamps = {n().okLamp().native(),
+                                                       n().overLamp().native()};
+    EXPECT_FALSE(checked(n().okLamp()));
+    EXPECT_FALSE(checked(n().overLamp()));
+
+    enter("1", 1, 1);  // green
+    EXPECT_EQ(driver::accessibleStateChanges(lamps, [&] { pressCalc(); }),
+              (std::vector<int>{1, 0}));
+    EXPECT_TRUE(checked(n().okLamp()));
+    EXPECT_FALSE(checked(n().overLamp()));
+
+    enter("5", 0, 1);  // red
+    EXPECT_EQ(driver::accessibleStateChanges(lamps, [&] { pressCalc(); }),
+              (std::vector<int>{1, 1}));
+    EXPECT_FALSE(checked(n().okLamp()));
+    EXPECT_TRUE(checked(n().overLamp()));
+
+    // The same outcome again changes nothing and tells nothing.
+    EXPECT_EQ(driver::accessibleStateChanges(lamps, [&] { pressCalc(); }),
+              (std::vector<int>{0, 0}));
+}
+
 // --- soak -------------------------------------------------------------------------------------
 
 // Ten thousand presses alternating red and green leave the process where it stood after a

@@ -8,7 +8,8 @@
 #include "ui/tests/driver.h"
 #include "win32/backend_win32.h"
 
-#include <psapi.h>  // after windows.h, which it needs
+#include <oleacc.h>  // after windows.h, which they need
+#include <psapi.h>
 
 namespace adc::toolkit::testing {
 
@@ -264,6 +265,104 @@ bool selectionIsEmpty(NativeWindow* edit) {
     SendMessageW(edit->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
     return start == end;
+}
+
+namespace {
+
+Role roleOf(const VARIANT& role) {
+    if (role.vt != VT_I4) {
+        return Role::Other;
+    }
+    switch (role.lVal) {
+        case ROLE_SYSTEM_WINDOW:
+            return Role::Frame;
+        case ROLE_SYSTEM_COMBOBOX:
+            return Role::ComboBox;
+        case ROLE_SYSTEM_TEXT:
+            return Role::EditableText;
+        case ROLE_SYSTEM_PUSHBUTTON:
+            return Role::PushButton;
+        case ROLE_SYSTEM_STATICTEXT:
+            return Role::Label;
+        case ROLE_SYSTEM_INDICATOR:
+            return Role::Indicator;
+        default:
+            return Role::Other;
+    }
+}
+
+std::string taken(BSTR text) {
+    const std::string bytes = text != nullptr ? utf8(text) : std::string();
+    SysFreeString(text);
+    return bytes;
+}
+
+// The state changes told to assistive technology, by the window they concern.
+std::vector<HWND>& stateChangesSeen() {
+    static std::vector<HWND> seen;
+    return seen;
+}
+
+void CALLBACK noteStateChange(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
+                              DWORD) {
+    if (event == EVENT_OBJECT_STATECHANGE && object == OBJID_CLIENT && child == CHILDID_SELF) {
+        stateChangesSeen().push_back(hwnd);
+    }
+}
+
+}  // namespace
+
+// The main window is read as a screen reader meets it, as a window; a control by its client
+// object, the control itself.
+Accessible accessibleOf(NativeWindow* window) {
+    static const HRESULT com = CoInitialize(nullptr);
+    (void)com;
+    IAccessible* read = nullptr;
+    const LONG object = window->isMain ? OBJID_WINDOW : OBJID_CLIENT;
+    if (FAILED(AccessibleObjectFromWindow(window->hwnd, static_cast<DWORD>(object),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&read)))) {
+        return {};
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    Accessible answer;
+    VARIANT role{};
+    if (SUCCEEDED(read->get_accRole(self, &role))) {
+        answer.role = roleOf(role);
+    }
+    BSTR text = nullptr;
+    answer.nameUtf8 = SUCCEEDED(read->get_accName(self, &text)) ? taken(text) : std::string();
+    text = nullptr;
+    answer.valueUtf8 = SUCCEEDED(read->get_accValue(self, &text)) ? taken(text) : std::string();
+    VARIANT state{};
+    if (SUCCEEDED(read->get_accState(self, &state)) && state.vt == VT_I4) {
+        answer.checked = (state.lVal & STATE_SYSTEM_CHECKED) != 0;
+    }
+    read->Release();
+    return answer;
+}
+
+LabelledBy labelledBy(NativeWindow*) {
+    return {};  // MSAA has no relations; the name is all a screen reader gets
+}
+
+std::vector<int> accessibleStateChanges(const std::vector<NativeWindow*>& windows,
+                                        const std::function<void()>& action) {
+    stateChangesSeen().clear();
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, nullptr,
+                        noteStateChange, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    action();
+    pump();
+    UnhookWinEvent(hook);
+    std::vector<int> counts;
+    for (NativeWindow* window : windows) {
+        counts.push_back(static_cast<int>(
+            std::count(stateChangesSeen().begin(), stateChangesSeen().end(), window->hwnd)));
+    }
+    return counts;
 }
 
 bool askEndSession(NativeWindow* window) {
