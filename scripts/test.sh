@@ -11,7 +11,8 @@ bash scripts/install-deps.sh build-essential cmake ninja-build googletest libgte
     libgmock-dev libbenchmark-dev python3 clang-format git qt6-base-dev qt6-base-private-dev \
     g++-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-win32 lld binutils-mingw-w64-x86-64 wine wine64 \
     xvfb xauth x11-utils \
-    openbox xdotool xclip wmctrl fonts-wine fonts-liberation imagemagick g++-aarch64-linux-gnu qemu-user
+    openbox xdotool xclip wmctrl fonts-wine fonts-liberation imagemagick g++-aarch64-linux-gnu qemu-user \
+    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 
 jobs=$(nproc)
 
@@ -21,16 +22,16 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== native build (the Linux program on Qt) and tests"
 cmake --preset release
 cmake --build --preset release -j "$jobs"
-# The end-to-end test of the Linux program takes the display and its focus: run it alone.
-ctest --preset release -j "$jobs" -E end_to_end
-bash scripts/with-display.sh ctest --preset release -R end_to_end
+# The tests of the real Linux program take the display and its focus: run them alone.
+ctest --preset release -j "$jobs" -E "end_to_end|accessibility_atspi"
+bash scripts/with-display.sh ctest --preset release -R "end_to_end|accessibility_atspi"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 # The sanitizers' options, with the leak suppressions, come with the test preset.
-ctest --preset sanitize -j "$jobs" -E end_to_end
-bash scripts/with-display.sh ctest --preset sanitize -R end_to_end
+ctest --preset sanitize -j "$jobs" -E "end_to_end|accessibility_atspi"
+bash scripts/with-display.sh ctest --preset sanitize -R "end_to_end|accessibility_atspi"
 
 echo "== Windows program, tests under Wine"
 cmake --preset windows
