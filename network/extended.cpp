@@ -8,20 +8,6 @@ namespace adc {
 
 namespace extended_detail {
 
-// Schoolbook multiplication in 32-bit digits. The middle column adds three 32-bit numbers, far
-// from overflowing; the high word cannot overflow since the whole product is below 2^128.
-Wide multiplyWidePortable(std::uint64_t a, std::uint64_t b) noexcept {
-    constexpr std::uint64_t kDigit = 0xFFFF'FFFF;
-    const std::uint64_t a0 = a & kDigit, a1 = a >> 32;
-    const std::uint64_t b0 = b & kDigit, b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0;
-    const std::uint64_t p01 = a0 * b1;
-    const std::uint64_t p10 = a1 * b0;
-    const std::uint64_t p11 = a1 * b1;
-    const std::uint64_t middle = (p00 >> 32) + (p01 & kDigit) + (p10 & kDigit);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kDigit)};
-}
-
 // Long division of a 128-bit number by a 64-bit one in two 32-bit quotient digits (Knuth's
 // algorithm D with base 2^32). The divisor is shifted until its top bit is set so that each
 // estimated digit is at most two too large; the corrections below bring it down.

@@ -5,6 +5,8 @@
 #include <concepts>
 #include <cstdint>
 
+#include "network/wide_product.h"
+
 // The x87 extended format in plain integer arithmetic, so that every processor computes the
 // bits the x87 unit computes with a 64-bit significand, rounding to nearest with ties to even
 // and every exception masked.
@@ -179,17 +181,12 @@ namespace extended_detail {
 
 // The two wide steps of the arithmetic, in 64-bit halves. Extended uses the compiler's 128-bit
 // integers where it has them and these otherwise; they are here for the test to compare.
-struct Wide {
-    std::uint64_t high;
-    std::uint64_t low;
-};
+using adc::multiplyWidePortable;  // a * b, exactly
+using adc::Wide;
 struct QuotientRemainder {
     std::uint64_t quotient;
     std::uint64_t remainder;
 };
-
-// a * b, exactly.
-Wide multiplyWidePortable(std::uint64_t a, std::uint64_t b) noexcept;
 
 // (high * 2^64 + low) / divisor and its remainder. The quotient must fit: high < divisor.
 QuotientRemainder divideWidePortable(std::uint64_t high, std::uint64_t low,

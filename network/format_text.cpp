@@ -4,6 +4,7 @@
 #include <string>
 
 #include "network/conversions.h"
+#include "network/decimal_steps.h"
 #include "network/extended_precision.h"
 #include "network/floating_point_failure.h"
 
@@ -12,47 +13,6 @@ namespace adc {
 namespace {
 
 constexpr int kSignificantDigits = 15;
-constexpr std::uint64_t kSmallest15Digits = 100'000'000'000'000;  // 10^14
-
-struct ScaledDigits {
-    std::uint64_t digits;  // exactly 15 decimal digits
-    int pointPosition;     // digits before the decimal point; <= 0 means leading zeros
-};
-
-// Scales |x| in extended, one multiplication or division by 10 at a time, until it has 15
-// digits before the point, and rounds it. From below the first loop stops in [5e12, 5e13);
-// from above the second in [1e12, 1e13); either way the last loop multiplies at least once.
-// The last loop looks at x itself, not at its rounding: a value in [10^14 - 1/2, 10^14) rounds
-// to 10^14 but has only 14 digits, and 999.999999999996 would come out as "1000". Only a value
-// at 10^15 - 1/2 or above carries into a 16th digit, and that carry is the rounding's own.
-ScaledDigits scaleToFifteenDigits(Real80 x) {
-    constexpr Real80 kTen = Real80(10.0);
-    constexpr Real80 kFiveE12 = Real80(5e12);
-    constexpr Real80 kE13 = Real80(1e13);
-    constexpr Real80 kE14 = Real80(1e14);
-    int n = kSignificantDigits;
-    bool scaledUp = false;
-    while (x < kFiveE12) {
-        x *= kTen;
-        --n;
-        scaledUp = true;
-    }
-    if (!scaledUp) {
-        while (x >= kE13) {
-            x /= kTen;
-            ++n;
-        }
-    }
-    while (x < kE14) {
-        x *= kTen;
-        --n;
-    }
-    const auto d = toUint64(roundHalfEven(x));  // x < 10^15 here
-    if (d == 10 * kSmallest15Digits) {
-        return {kSmallest15Digits, n + 1};
-    }
-    return {d, n};
-}
 
 std::string placePoint(const std::string& digits, int n) {
     if (n >= kSignificantDigits) {
@@ -80,7 +40,8 @@ ADC_IN_EXTENDED_PRECISION std::string formatRealInExtended(double value) {
     if (value == 0.0) {
         return "0";
     }
-    const ScaledDigits scaled = scaleToFifteenDigits(magnitude(Real80(value)));
+    const decimal::ScaledDigits scaled =
+        decimal::scaleToFifteenDigits(magnitude(Real80(value)), toUint64);
     std::string text = std::to_string(scaled.digits);
     text = placePoint(text, scaled.pointPosition);
     return std::signbit(value) ? "-" + text : text;

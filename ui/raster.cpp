@@ -1,5 +1,7 @@
 #include "ui/raster.h"
 
+#include "network/wide_product.h"
+
 #include <algorithm>
 #include <compare>
 #include <cstddef>
@@ -19,24 +21,6 @@ using std::uint64_t;
 // of up to 34 bits: products of up to 128 and 68 bits. They are formed exactly from 32-bit
 // halves, so no compiler's or processor's arithmetic can change a pixel.
 
-struct Wide {
-    uint64_t high = 0;
-    uint64_t low = 0;
-    auto operator<=>(const Wide&) const = default;  // high first: the numeric order
-};
-
-Wide multiply(uint64_t a, uint64_t b) {
-    constexpr uint64_t kLow32 = 0xFFFF'FFFFu;
-    const uint64_t lowLow = (a & kLow32) * (b & kLow32);
-    const uint64_t lowHigh = (a & kLow32) * (b >> 32);
-    const uint64_t highLow = (a >> 32) * (b & kLow32);
-    const uint64_t highHigh = (a >> 32) * (b >> 32);
-    // Three terms below 2^32 each: the middle column cannot overflow.
-    const uint64_t middle = (lowLow >> 32) + (lowHigh & kLow32) + (highLow & kLow32);
-    return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-            (middle << 32) | (lowLow & kLow32)};
-}
-
 int signOf(int64_t v) {
     return (v > 0) - (v < 0);
 }
@@ -52,8 +36,8 @@ int compareProducts(int64_t a, int64_t b, int64_t c, int64_t d) {
     if (left != right || left == 0) {
         return signOf(left - right);  // products of different signs, or both zero
     }
-    const Wide p = multiply(magnitude(a), magnitude(b));
-    const Wide q = multiply(magnitude(c), magnitude(d));
+    const Wide p = multiplyWidePortable(magnitude(a), magnitude(b));
+    const Wide q = multiplyWidePortable(magnitude(c), magnitude(d));
     return p < q ? -left : (q < p ? left : 0);
 }
 
@@ -133,7 +117,7 @@ class Ellipse {
         }
         const uint64_t a2 = square(axisX_);
         const uint64_t b2 = square(axisY_);
-        return multiply(square(dx), b2) <= multiply(a2, b2 - square(dy));
+        return multiplyWidePortable(square(dx), b2) <= multiplyWidePortable(a2, b2 - square(dy));
     }
 
     bool onOutline(int64_t x, int64_t y) const {

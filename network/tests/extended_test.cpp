@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/decimal_steps.h"
 #include "network/extended_precision.h"
 #include "network/integer_power.h"
 #include "network/tests/x87_bits.h"
@@ -833,25 +834,6 @@ T tenth() {
     }
 }
 
-// 10^e by square-and-multiply, and 1/10^|e| for negative e, as text is read.
-template <class T>
-T powerOfTen(std::int32_t e) {
-    std::uint32_t bits = e < 0 ? 0u - static_cast<std::uint32_t>(e) : static_cast<std::uint32_t>(e);
-    T product = T(1.0);
-    T power = T(10.0);
-    for (;;) {
-        if ((bits & 1u) != 0) {
-            product = product * power;
-        }
-        bits >>= 1;
-        if (bits == 0) {
-            break;
-        }
-        power = power * power;
-    }
-    return e < 0 ? T(1.0) / product : product;
-}
-
 // The digits of text being read: integer digits, fraction digits and an exponent.
 struct Decimal {
     std::array<std::uint8_t, 24> integerDigits;
@@ -861,25 +843,30 @@ struct Decimal {
     std::int32_t exponent;
 };
 
-// The reading of a decimal text, step by step as the network rounds it.
+template <class T>
+T powerOfTen(std::int32_t e) {
+    return decimal::powerOfTen<T>(e, decimal::unchecked<T>);
+}
+
+// The reading of a decimal text with the network's own steps.
 template <class T>
 double readDecimal(const Decimal& d) {
+    const auto narrow = [](T x) { return narrowed(x); };
     double r = 0.0;
     double weight = 1.0;
     for (std::size_t i = 0; i < d.integerCount; ++i) {
-        T widened = T(r) * T(10.0);
-        widened += T(d.integerDigits[i] + '0');
-        widened -= T(48.0);
-        r = narrowed(widened);
+        r = decimal::appendIntegerDigit<T>(r, static_cast<unsigned char>(d.integerDigits[i] + '0'),
+                                           narrow);
     }
     for (std::size_t i = 0; i < d.fractionCount; ++i) {
-        weight = narrowed(T(weight) * tenth<T>());
-        r = narrowed(T(r) + T(d.fractionDigits[i]) * T(weight));
+        r = decimal::appendFractionDigit<T>(r, weight, d.fractionDigits[i], tenth<T>(), narrow);
     }
-    return d.exponent == 0 ? r : narrowed(T(r) * powerOfTen<T>(d.exponent));
+    return d.exponent == 0
+               ? r
+               : decimal::scaleByPowerOfTen<T>(r, d.exponent, narrow, decimal::unchecked<T>);
 }
 
-// The scaling of a real to 15 significant digits, one step of ten at a time, as it is shown.
+// The scaling of a real to 15 significant digits with the network's own steps.
 struct Digits {
     std::uint64_t digits;
     int pointPosition;
@@ -891,28 +878,9 @@ std::string show(const Digits& d) {
 
 template <class T>
 Digits scaleToFifteenDigits(T x) {
-    int n = 15;
-    bool scaledUp = false;
-    while (x < T(5e12)) {
-        x *= T(10.0);
-        --n;
-        scaledUp = true;
-    }
-    if (!scaledUp) {
-        while (x >= T(1e13)) {
-            x /= T(10.0);
-            ++n;
-        }
-    }
-    while (x < T(1e14)) {
-        x *= T(10.0);
-        --n;
-    }
-    const auto d = truncated(roundHalfEven(x));
-    if (d == 1'000'000'000'000'000u) {
-        return {100'000'000'000'000u, n + 1};
-    }
-    return {d, n};
+    const decimal::ScaledDigits scaled =
+        decimal::scaleToFifteenDigits(x, [](T y) { return truncated(y); });
+    return {scaled.digits, scaled.pointPosition};
 }
 
 struct PowerCase {
@@ -1042,6 +1010,30 @@ TEST(ExtendedMatchesX87, ScalingToFifteenDigits) {
                              [](const double& x) { return scaleToFifteenDigits(abs(Extended(x))); },
                              [](const double& x) { return show(x); }},
                             19);
+}
+
+// Worked by hand, on both types: the digits and the point's place of values that take few
+// steps of ten, so that the exact decimal is the answer. Just below a power of ten the value
+// keeps its fifteenth digit; only 10^15 - 1/2 and above carries into a sixteenth.
+TEST(ExtendedMatchesX87, ScalingToFifteenDigitsByHand) {
+    const struct {
+        double x;
+        Digits expected;
+    } cases[] = {
+        {1.0, {100'000'000'000'000, 1}},
+        {0.5, {500'000'000'000'000, 0}},
+        {51.2, {512'000'000'000'000, 2}},  // 51.2000000000000028...
+        {999.999999999996, {999'999'999'999'996, 3}},
+        {0.0999999999999999, {999'999'999'999'999, -1}},
+        {999'999'999'999'999.9, {100'000'000'000'000, 16}},
+        {123'456'789'012'345'678.0, {123'456'789'012'346, 18}},  // ...345680 as a real
+    };
+    for (const auto& c : cases) {
+        Digits x87{};
+        inExtendedPrecision(x87ScaleToFifteenDigits, &c.x, &x87, std::size_t{1});
+        EXPECT_EQ(show(x87), show(c.expected)) << show(c.x);
+        EXPECT_EQ(show(scaleToFifteenDigits(abs(Extended(c.x)))), show(c.expected)) << show(c.x);
+    }
 }
 
 // --- ties, by hand -----------------------------------------------------------------------------
