@@ -4,6 +4,15 @@
 
 #include "network/real80.h"
 
+// Out of line and opaque to the optimiser, so that no arithmetic inside moves across a switch
+// of the x87 mode around the call. GCC has an attribute for all of it; clang has only the
+// first half, so inExtendedPrecision also calls through a pointer it cannot see through.
+#if defined(__clang__)
+#define ADC_OPAQUE [[gnu::noinline]]
+#else
+#define ADC_OPAQUE [[gnu::noipa]]
+#endif
+
 namespace adc {
 
 #if ADC_HAS_X87
@@ -34,16 +43,17 @@ void setX87ControlWord(unsigned short word) noexcept;
 
 #if ADC_REAL80_IS_X87
 
-// Marks a function that computes in Real80 and is run by inExtendedPrecision: out of line and
-// opaque, so that the compiler cannot move its arithmetic across the mode switch.
-#define ADC_IN_EXTENDED_PRECISION [[gnu::noipa]]
+// Marks a function that computes in Real80 and is run by inExtendedPrecision.
+#define ADC_IN_EXTENDED_PRECISION ADC_OPAQUE
 
 // Runs `fn(args...)` inside an ExtendedPrecisionScope. `fn` must be marked
-// ADC_IN_EXTENDED_PRECISION.
+// ADC_IN_EXTENDED_PRECISION. The call goes through a volatile pointer: no compiler can know
+// the callee, so none can assume its effects and move it across the mode switch.
 template <class Fn, class... Args>
 auto inExtendedPrecision(Fn fn, Args&&... args) {
     ExtendedPrecisionScope scope;
-    return fn(static_cast<Args&&>(args)...);
+    Fn volatile opaque = fn;
+    return opaque(static_cast<Args&&>(args)...);
 }
 
 #else

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the formatting check first, as it costs nothing,
-# then the native build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the Windows program with its tests under Wine on a virtual display, and the portable code
-# cross-compiled for ARM64 Linux with its tests under qemu, and a bounded run of the fuzzers.
+# then the native build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# and built with clang, the Windows program with its tests under Wine on a virtual display, the
+# portable code cross-compiled for ARM64 Linux with its tests under qemu, and a bounded run of
+# the fuzzers.
 # The build settings are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ bash scripts/install-deps.sh build-essential cmake ninja-build googletest libgte
     g++-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-win32 lld binutils-mingw-w64-x86-64 wine wine64 \
     xvfb xauth x11-utils \
     openbox xdotool xclip wmctrl fonts-wine fonts-liberation imagemagick g++-aarch64-linux-gnu qemu-user \
-    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    clang dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 
 jobs=$(nproc)
 
@@ -32,6 +33,11 @@ cmake --build --preset sanitize -j "$jobs"
 # The sanitizers' options, with the leak suppressions, come with the test preset.
 ctest --preset sanitize -j "$jobs" -E "end_to_end|accessibility_atspi"
 bash scripts/with-display.sh ctest --preset sanitize -R "end_to_end|accessibility_atspi"
+
+echo "== clang build and tests (the real program's tests run with the GCC builds)"
+cmake --preset clang
+cmake --build --preset clang -j "$jobs"
+ctest --preset clang -j "$jobs" -E "end_to_end|accessibility_atspi"
 
 echo "== Windows program, tests under Wine"
 cmake --preset windows

@@ -549,7 +549,7 @@ std::uint64_t drawMagnitude(Rng& rng) {
 
 // --- the harness -----------------------------------------------------------------------------
 
-// One kind of operation: its operands, the x87 side (an out-of-line [[gnu::noipa]] batch run
+// One kind of operation: its operands, the x87 side (an out-of-line ADC_OPAQUE batch run
 // inside an ExtendedPrecisionScope) and Extended's side.
 template <class In, class Out>
 struct Operation {
@@ -615,22 +615,22 @@ std::string describeOne(const Extended& x) {
 
 // --- the x87 side ----------------------------------------------------------------------------
 
-[[gnu::noipa]] void x87Add(const Pair* in, Extended* out, std::size_t n) {
+ADC_OPAQUE void x87Add(const Pair* in, Extended* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = fromLongDouble(toLongDouble(in[i].a) + toLongDouble(in[i].b));
     }
 }
-[[gnu::noipa]] void x87Subtract(const Pair* in, Extended* out, std::size_t n) {
+ADC_OPAQUE void x87Subtract(const Pair* in, Extended* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = fromLongDouble(toLongDouble(in[i].a) - toLongDouble(in[i].b));
     }
 }
-[[gnu::noipa]] void x87Multiply(const Pair* in, Extended* out, std::size_t n) {
+ADC_OPAQUE void x87Multiply(const Pair* in, Extended* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = fromLongDouble(toLongDouble(in[i].a) * toLongDouble(in[i].b));
     }
 }
-[[gnu::noipa]] void x87Divide(const Pair* in, Extended* out, std::size_t n) {
+ADC_OPAQUE void x87Divide(const Pair* in, Extended* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = fromLongDouble(toLongDouble(in[i].a) / toLongDouble(in[i].b));
     }
@@ -642,50 +642,50 @@ std::uint8_t relations(const T& a, const T& b) {
     return static_cast<std::uint8_t>((a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 |
                                      (a > b) << 4 | (a >= b) << 5);
 }
-[[gnu::noipa]] void x87Compare(const Pair* in, std::uint8_t* out, std::size_t n) {
+ADC_OPAQUE void x87Compare(const Pair* in, std::uint8_t* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = relations(toLongDouble(in[i].a), toLongDouble(in[i].b));
     }
 }
 
-[[gnu::noipa]] void x87FromDouble(const double* in, Extended* out, std::size_t n) {
+ADC_OPAQUE void x87FromDouble(const double* in, Extended* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = fromLongDouble(static_cast<long double>(in[i]));
     }
 }
-[[gnu::noipa]] void x87ToDouble(const Extended* in, double* out, std::size_t n) {
+ADC_OPAQUE void x87ToDouble(const Extended* in, double* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = static_cast<double>(toLongDouble(in[i]));
     }
 }
 template <class Integer>
-[[gnu::noipa]] void x87FromInteger(const Integer* in, Extended* out, std::size_t n) {
+ADC_OPAQUE void x87FromInteger(const Integer* in, Extended* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = fromLongDouble(static_cast<long double>(in[i]));
     }
 }
-[[gnu::noipa]] void x87Floor(const Extended* in, Extended* out, std::size_t n) {
+ADC_OPAQUE void x87Floor(const Extended* in, Extended* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = fromLongDouble(std::floor(toLongDouble(in[i])));
     }
 }
-[[gnu::noipa]] void x87RoundHalfEven(const Extended* in, Extended* out, std::size_t n) {
+ADC_OPAQUE void x87RoundHalfEven(const Extended* in, Extended* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = fromLongDouble(roundHalfEven(toLongDouble(in[i])));
     }
 }
 // The parity test roundHalfEven makes of its floor.
-[[gnu::noipa]] void x87FloorIsOdd(const Extended* in, std::uint8_t* out, std::size_t n) {
+ADC_OPAQUE void x87FloorIsOdd(const Extended* in, std::uint8_t* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = std::fmod(std::floor(toLongDouble(in[i])), 2.0L) != 0.0L;
     }
 }
-[[gnu::noipa]] void x87ToInt64(const Extended* in, std::int64_t* out, std::size_t n) {
+ADC_OPAQUE void x87ToInt64(const Extended* in, std::int64_t* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = static_cast<std::int64_t>(toLongDouble(in[i]));
     }
 }
-[[gnu::noipa]] void x87ToUint64(const Extended* in, std::uint64_t* out, std::size_t n) {
+ADC_OPAQUE void x87ToUint64(const Extended* in, std::uint64_t* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = static_cast<std::uint64_t>(toLongDouble(in[i]));
     }
@@ -888,22 +888,22 @@ struct PowerCase {
     std::uint32_t exponent;
 };
 
-[[gnu::noipa]] void x87IntegerPower(const PowerCase* in, Extended* out, std::size_t n) {
+ADC_OPAQUE void x87IntegerPower(const PowerCase* in, Extended* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = fromLongDouble(integerPower(toLongDouble(in[i].base), in[i].exponent));
     }
 }
-[[gnu::noipa]] void x87PowerOfTen(const std::int32_t* in, Extended* out, std::size_t n) {
+ADC_OPAQUE void x87PowerOfTen(const std::int32_t* in, Extended* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = fromLongDouble(powerOfTen<long double>(in[i]));
     }
 }
-[[gnu::noipa]] void x87ReadDecimal(const Decimal* in, double* out, std::size_t n) {
+ADC_OPAQUE void x87ReadDecimal(const Decimal* in, double* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = readDecimal<long double>(in[i]);
     }
 }
-[[gnu::noipa]] void x87ScaleToFifteenDigits(const double* in, Digits* out, std::size_t n) {
+ADC_OPAQUE void x87ScaleToFifteenDigits(const double* in, Digits* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = scaleToFifteenDigits(std::fabs(static_cast<long double>(in[i])));
     }
