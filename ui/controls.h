@@ -64,16 +64,21 @@ class Button : public Control {
     void beforeCommonSteps() override;
 };
 
-// Static text that sizes itself to its caption plus one pixel each way.
+// Static text that sizes itself to its caption plus one pixel each way, measured in its font
+// as shown, so at any resolution.
 class Label : public Control {
   public:
     Text caption;
 
     explicit Label(MainForm& form);
+    void rescale(int dpi) override;
 
   protected:
     toolkit::NativeWindow* createNative() override;
     void afterCommonSteps() override;
+
+  private:
+    void fitCaption();
 };
 
 }  // namespace adc
