@@ -126,6 +126,9 @@ class Window : public ::testing::Test {
 // --- the window as it first shows ---------------------------------------------------------
 
 TEST_F(Window, StandsAtTheTopLeftWithAFixedFrame) {
+    if (const char* expected = std::getenv("ADC_EXPECTED_DPI")) {  // set by a run at a dpi
+        ASSERT_EQ(dpi(), std::atoi(expected));
+    }
     EXPECT_EQ(toolkit::outerRect(n().mainForm().native()), scaled(toolkit::Rect{0, 0, 507, 653}));
     const driver::Frame frame = driver::frameOf(n().mainForm().native());
     EXPECT_TRUE(frame.titleBar);

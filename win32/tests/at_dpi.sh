@@ -17,4 +17,4 @@ restore() {
 }
 trap restore EXIT
 wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-"$@"
+ADC_EXPECTED_DPI=$dpi "$@"  # the tests check that the window does report it
