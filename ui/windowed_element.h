@@ -56,8 +56,6 @@ class WindowedElement : public toolkit::WindowEvents {
 
     void nativeDestroyed() override { native_ = nullptr; }
 
-    // The resolution the element is laid out at: its window's, read by init().
-    int pixelsPerInch() const { return pixelsPerInch_; }
     // Lays the element out again at a new resolution: its scaled place and size, and its font.
     virtual void rescale(int dpi);
 
@@ -77,7 +75,7 @@ class WindowedElement : public toolkit::WindowEvents {
 
     WindowedElement* parent_;
     toolkit::NativeWindow* native_ = nullptr;
-    int pixelsPerInch_ = 96;
+    int pixelsPerInch_ = 96;  // laid out at: its window's, read by init(), or the latest change
 };
 
 class MainForm;

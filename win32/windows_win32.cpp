@@ -318,8 +318,9 @@ void startUp() {
     b.dpiForWindow =
         win32::entryPoint<DpiForWindow>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
     if (b.dpiForWindow == nullptr) {
-        // One resolution for the whole session before Windows 8.1; read once, as each reading
-        // is a round trip to the Wine server.
+        // Windows 7 and 8.1: the system's resolution, the one a window starts at there (8.1
+        // tells of a move to another monitor's with WM_DPICHANGED). Read once, as each
+        // reading is a round trip to the Wine server.
         HDC screen = GetDC(nullptr);
         b.systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
