@@ -11,7 +11,8 @@
 // - a click or Space on a button presses it; Enter and the arrow keys do nothing;
 // - typing into a combo box's field takes its list's selection away;
 // - text is measured with a fixed metric: every character is (pixel height + 1) / 2 wide and
-//   a line is the pixel height + 2 high; the screen has 96 pixels per inch.
+//   a line is the pixel height + 2 high; the screen has 96 pixels per inch unless a test sets
+//   another resolution.
 
 #include <functional>
 #include <vector>
@@ -20,8 +21,11 @@
 
 namespace adc::toolkit::headless {
 
-// Back to a fresh process: no quit received, no posted actions, no messages seen.
+// Back to a fresh process: no quit received, no posted actions, no messages seen, 96 pixels
+// per inch.
 void reset();
+// The resolution every window reports from now on, as a screen of that scale would.
+void setPixelsPerInch(int dpi);
 
 // --- the user --------------------------------------------------------------------------------
 void click(NativeWindow* window);
@@ -37,6 +41,8 @@ void activate(NativeWindow* mainWindow);
 // Asks the main window whether the user's session may end.
 bool askEndSession(NativeWindow* mainWindow);
 void requestClose(NativeWindow* mainWindow);
+// The main window moves to a screen of `dpi`, and the window system suggests `suggested`.
+void changeResolution(NativeWindow* mainWindow, int dpi, Rect suggested);
 
 // --- the message loop ----------------------------------------------------------------------
 // Queues an action for runMessageLoop, which runs the queue in order until the quit message.

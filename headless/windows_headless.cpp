@@ -21,6 +21,7 @@ struct State {
     std::deque<std::function<void()>> posted;
     std::vector<Message> messages;
     std::vector<WindowEvents*> destroyed;
+    int pixelsPerInch = 96;
 };
 
 State& state() {
@@ -68,6 +69,11 @@ void reset() {
     state().posted.clear();
     state().messages.clear();
     state().destroyed.clear();
+    state().pixelsPerInch = 96;
+}
+
+void setPixelsPerInch(int dpi) {
+    state().pixelsPerInch = dpi;
 }
 
 void click(NativeWindow* window) {
@@ -131,6 +137,11 @@ void requestClose(NativeWindow* mainWindow) {
     core::guarded([mainWindow] { mainWindow->events->closeRequested(); });
 }
 
+void changeResolution(NativeWindow* mainWindow, int dpi, Rect suggested) {
+    state().pixelsPerInch = dpi;
+    core::guarded([&] { mainWindow->events->resolutionChanged(dpi, suggested); });
+}
+
 void post(std::function<void()> action) {
     state().posted.push_back(std::move(action));
 }
@@ -188,8 +199,8 @@ void exitProcess(int code) {
     std::_Exit(code);
 }
 
-int screenPixelsPerInch() {
-    return 96;
+int pixelsPerInch(NativeWindow*) {
+    return headless::state().pixelsPerInch;
 }
 
 NativeWindow* createMainWindow(WindowEvents& events) {

@@ -8,8 +8,12 @@
 
 namespace adc::toolkit {
 
+// The lamp is painted at the screen's own pixels: the widget's size times the device pixel
+// ratio, rounded to the nearest pixel (halves up), and shown with that ratio, so that Qt puts
+// it on the screen unscaled and the lamp stays crisp at any ratio.
 void paintLamp(NativeWindow& lamp, QWidget& widget) {
-    Raster raster(widget.width(), widget.height());
+    const qreal ratio = widget.devicePixelRatioF();
+    Raster raster(qRound(widget.width() * ratio), qRound(widget.height() * ratio));
     core::guarded([&] { lamp.events->paint(raster); });
     QImage image(raster.width(), raster.height(), QImage::Format_RGB32);
     for (int y = 0; y < raster.height(); ++y) {
@@ -17,6 +21,7 @@ void paintLamp(NativeWindow& lamp, QWidget& widget) {
             image.setPixel(x, y, qt::toQColor(raster.pixel(x, y)).rgb());
         }
     }
+    image.setDevicePixelRatio(ratio);
     QPainter(&widget).drawImage(0, 0, image);
 }
 

@@ -546,9 +546,10 @@ void exitProcess(int code) {
     std::_Exit(code);
 }
 
-int screenPixelsPerInch() {
-    startUp();
-    const QScreen* screen = QGuiApplication::primaryScreen();
+// Qt scales each window by its screen's device pixel ratio, so its logical resolution stays
+// 96 and the program's own scaling is the identity; the font heights follow it too.
+int pixelsPerInch(NativeWindow* window) {
+    const QScreen* screen = window->widget != nullptr ? window->widget->screen() : nullptr;
     constexpr int kUsualDpi = 96;  // with no screen at all
     return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchY()) : kUsualDpi;
 }

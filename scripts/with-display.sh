@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with an X display and a quiet Wine: the one already set in DISPLAY, or a
-# private Xvfb with a light window manager (Wine needs one to close windows promptly).
+# private Xvfb with a light window manager (Wine needs one to close windows promptly), of
+# ADC_SCREEN's size (width x height x depth; 1600x1400x24 unless set, which holds the window
+# at 192 dpi).
 set -euo pipefail
 
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -16,7 +18,7 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
     # Xvfb takes the first free display number and writes it on the pipe once it accepts
     # connections, so two runs side by side never share a display.
-    exec {ready}< <(exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>&1 >/dev/null 2>&1)
+    exec {ready}< <(exec Xvfb -displayfd 3 -screen 0 "${ADC_SCREEN:-1600x1400x24}" -nolisten tcp 3>&1 >/dev/null 2>&1)
     started+=($!)
     if ! read -r -t 30 number <&"$ready"; then
         echo "with-display.sh: Xvfb did not start" >&2

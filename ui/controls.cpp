@@ -85,6 +85,15 @@ toolkit::NativeWindow* Label::createNative() {
 
 void Label::afterCommonSteps() {
     toolkit::setText(native(), caption);
+    fitCaption();
+}
+
+void Label::rescale(int dpi) {
+    Control::rescale(dpi);
+    fitCaption();
+}
+
+void Label::fitCaption() {
     const toolkit::Size size =
         caption.empty() ? toolkit::Size{0, 0} : toolkit::measureText(native(), caption);
     toolkit::setOuterSize(native(), {size.width + 1, size.height + 1});

@@ -64,18 +64,23 @@ class Button : public Control {
     void beforeCommonSteps() override;
 };
 
-// Static text that sizes itself to its caption plus one pixel each way. A label placed
-// beside an input names it for assistive technology.
+// Static text that sizes itself to its caption plus one pixel each way, measured in its font
+// as shown, so at any resolution. A label placed beside an input names it for assistive
+// technology.
 class Label : public Control {
   public:
     Text caption;
     WindowedElement* labelFor = nullptr;  // created before the label
 
     explicit Label(MainForm& form);
+    void rescale(int dpi) override;
 
   protected:
     toolkit::NativeWindow* createNative() override;
     void afterCommonSteps() override;
+
+  private:
+    void fitCaption();
 };
 
 }  // namespace adc

@@ -60,6 +60,23 @@ void MainForm::showOnStart(void* form) {
     }
 }
 
+void MainForm::resolutionChanged(int dpi, toolkit::Rect suggested) {
+    if (native() == nullptr) {
+        return;
+    }
+    // The suggested place keeps the window on the screen it moved to; the size is the
+    // window's own, scaled, which the suggested one only approximates.
+    setPixelsPerInch(dpi);
+    toolkit::setPosition(native(), {suggested.left, suggested.top});
+    applySize();
+    applyFont();
+    for (WindowedElement* control : controls_) {
+        if (control->native() != nullptr) {
+            control->rescale(dpi);
+        }
+    }
+}
+
 void MainForm::callPlaceRoutine(PlaceAction action) {
     if (placeRoutine != nullptr) {
         placeRoutine(*this, action);

@@ -46,6 +46,8 @@ class MainForm : public WindowedElement {
     bool tabPressed(bool shift) override;
     void activated() override;
     void deactivated(toolkit::NativeWindow* focused) override;
+    // Stands where the window system suggests and lays itself and every control out again.
+    void resolutionChanged(int dpi, toolkit::Rect suggested) override;
 
   protected:
     toolkit::NativeWindow* createNative() override;

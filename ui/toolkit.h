@@ -140,6 +140,10 @@ class WindowEvents {
     virtual bool tabPressed(bool /*shift*/) { return false; }
     virtual void activated() {}
     virtual void deactivated(NativeWindow* /*focused*/) {}
+    // Main window only: it now shows at `pixelsPerInch` (moved to another screen, or the
+    // screen's scale changed); `suggested` is the outer rectangle on the screen the window
+    // system proposes for it.
+    virtual void resolutionChanged(int /*pixelsPerInch*/, Rect /*suggested*/) {}
 
   protected:
     ~WindowEvents() = default;
@@ -159,7 +163,6 @@ bool quitReceived();
 void showMessage(NativeWindow* owner, const Text& text, const Text& caption, MessageStyle style);
 // Ends the process at once with `code`, as when the user's session ends.
 [[noreturn]] void exitProcess(int code);
-int screenPixelsPerInch();
 
 // --- windows -----------------------------------------------------------------------------------
 // Hidden, with a title bar, system menu and close box, no sizing border, no minimise or
@@ -167,6 +170,10 @@ int screenPixelsPerInch();
 NativeWindow* createMainWindow(WindowEvents& events);
 NativeWindow* createControl(NativeWindow* parent, ControlKind kind, WindowEvents& events);
 void destroyWindow(NativeWindow* window);
+// The resolution the window's coordinates are in, in pixels per inch: its own screen's on
+// Win32, where the program scales itself per monitor; Qt's logical resolution, 96 while Qt
+// scales every window by the device pixel ratio.
+int pixelsPerInch(NativeWindow* window);
 
 void setBackground(NativeWindow* window, Color color);
 void setPosition(NativeWindow* window, Point topLeft);

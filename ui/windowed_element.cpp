@@ -8,6 +8,12 @@ int fontPixelHeight(int points, int pixelsPerInch) {
     return (points * pixelsPerInch + 36) / 72;
 }
 
+int scaledLength(int length, int pixelsPerInch) {
+    constexpr long long kBase = 96;
+    const long long product = static_cast<long long>(length) * pixelsPerInch;
+    return static_cast<int>((product >= 0 ? product + kBase / 2 : product - kBase / 2) / kBase);
+}
+
 WindowedElement::WindowedElement(WindowedElement* parent) : parent_(parent) {
     if (parent != nullptr) {
         settings.color = parent->settings.color;
@@ -22,6 +28,7 @@ WindowedElement::~WindowedElement() {
 
 void WindowedElement::init() {
     native_ = createNative();
+    pixelsPerInch_ = toolkit::pixelsPerInch(native_);
     beforeCommonSteps();
     applyCommonSteps();
     afterCommonSteps();
@@ -32,16 +39,33 @@ bool WindowedElement::takesPartInTab() const {
            toolkit::isEnabled(native_) && toolkit::isVisible(native_);
 }
 
+void WindowedElement::rescale(int dpi) {
+    pixelsPerInch_ = dpi;
+    applyPosition();
+    applySize();
+    applyFont();
+}
+
+void WindowedElement::applyPosition() {
+    toolkit::setPosition(native_, {scaledLength(settings.left, pixelsPerInch_),
+                                   scaledLength(settings.top, pixelsPerInch_)});
+}
+
+void WindowedElement::applySize() {
+    // A zero stays zero: that dimension is left as it is.
+    toolkit::setOuterSize(native_, {scaledLength(settings.width, pixelsPerInch_),
+                                    scaledLength(settings.height, pixelsPerInch_)});
+}
+
 void WindowedElement::applyFont() {
     const CommonSettings& source = settings.parentFont && parent_ ? parent_->settings : settings;
-    toolkit::setFont(native_, source.font,
-                     fontPixelHeight(source.font.size, toolkit::screenPixelsPerInch()));
+    toolkit::setFont(native_, source.font, fontPixelHeight(source.font.size, pixelsPerInch_));
 }
 
 void WindowedElement::applyCommonSteps() {
     toolkit::setBackground(native_, settings.color);
-    toolkit::setPosition(native_, {settings.left, settings.top});
-    toolkit::setOuterSize(native_, {settings.width, settings.height});
+    applyPosition();
+    applySize();
     if (settings.look3D) {
         toolkit::setLook3D(native_, *settings.look3D);
     }

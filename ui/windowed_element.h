@@ -7,7 +7,8 @@
 
 namespace adc {
 
-// Settings every windowed element has, written once before init().
+// Settings every windowed element has, written once before init(). Places and sizes are in
+// pixels at 96 per inch; the element scales them to its window's resolution.
 struct CommonSettings {
     int left = 0;  // on the screen for the window, in the window's client area for a control
     int top = 0;
@@ -26,6 +27,13 @@ struct CommonSettings {
 // Character height in pixels for a size in points: (points x dpi + 36) / 72, truncating.
 // At 96 dpi: 8 -> 11, 10 -> 13, 11 -> 15, 16 -> 21.
 int fontPixelHeight(int points, int pixelsPerInch);
+
+// A place or size given at 96 pixels per inch, at `pixelsPerInch`: length x pixelsPerInch / 96
+// rounded to the nearest integer, halves away from zero, as Win32's MulDiv rounds.
+//   scaledLength(507, 96) == 507;  scaledLength(25, 144) == 38 (37.5);
+//   scaledLength(507, 120) == 634 (633.75);  scaledLength(5, 120) == 6 (6.25);
+//   scaledLength(-3, 144) == -5 (-4.5);  scaledLength(0, 192) == 0
+int scaledLength(int length, int pixelsPerInch);
 
 // An element with a native window. init() makes the window and applies the common
 // settings in a fixed order; the window lives until the element is destroyed or the
@@ -48,12 +56,18 @@ class WindowedElement : public toolkit::WindowEvents {
 
     void nativeDestroyed() override { native_ = nullptr; }
 
+    // Lays the element out again at a new resolution: its scaled place and size, and its font.
+    virtual void rescale(int dpi);
+
   protected:
     explicit WindowedElement(WindowedElement* parent);
 
     virtual toolkit::NativeWindow* createNative() = 0;
     virtual void beforeCommonSteps() {}
     virtual void afterCommonSteps() {}
+    void setPixelsPerInch(int dpi) { pixelsPerInch_ = dpi; }
+    void applyPosition();
+    void applySize();
     void applyFont();
 
   private:
@@ -61,6 +75,7 @@ class WindowedElement : public toolkit::WindowEvents {
 
     WindowedElement* parent_;
     toolkit::NativeWindow* native_ = nullptr;
+    int pixelsPerInch_ = 96;  // laid out at: its window's, read by init(), or the latest change
 };
 
 class MainForm;

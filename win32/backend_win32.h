@@ -41,6 +41,10 @@ struct Backend {
     HINSTANCE instance = nullptr;
     bool commonControlsStarted = false;
     int commonControlsMajorVersion = 0;
+    // Windows 10 1607 and later: a window's own resolution. Looked up, not imported, so that
+    // the program still starts on Windows 7 and 8.1, which read the system's instead.
+    UINT(WINAPI* dpiForWindow)(HWND) = nullptr;
+    int systemDpi = 96;
     std::vector<NativeWindow*> windows;  // every live record, from attach to detach
 };
 Backend& backend();

@@ -3,8 +3,10 @@
 // clicks and paints.
 //
 // Implements the whole interface. Only this program's kinds are offered: no layered
-// (translucent) windows, no tooltips, no owner-drawn lists. Texts go through the Unicode
-// interface, converted from code page 1251 at the edge (text_win32.cpp).
+// (translucent) windows, no tooltips, no owner-drawn lists. The program is aware of each
+// monitor's resolution (its manifest says so): it reads its window's own and hands a change
+// (WM_DPICHANGED) to the main window's element, which lays the window out again. Texts go through
+// the Unicode interface, converted from code page 1251 at the edge (text_win32.cpp).
 #include "win32/backend_win32.h"
 
 #include <commctrl.h>
@@ -175,6 +177,13 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
                 return answer;
             }
             break;
+        case WM_DPICHANGED: {
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            const int dpi = HIWORD(wParam);  // the vertical one; the horizontal is the same
+            const Rect place{suggested.left, suggested.top, suggested.right, suggested.bottom};
+            core::guarded([&] { self->events->resolutionChanged(dpi, place); });
+            return 0;
+        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORBTN:
@@ -315,6 +324,17 @@ void startUp() {
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = win32::kMainClassName;
     RegisterClassExW(&windowClass);
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    b.dpiForWindow =
+        win32::entryPoint<DpiForWindow>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+    if (b.dpiForWindow == nullptr) {
+        // Windows 7 and 8.1: the system's resolution, the one a window starts at there (8.1
+        // tells of a move to another monitor's with WM_DPICHANGED). Read once, as each
+        // reading is a round trip to the Wine server.
+        HDC screen = GetDC(nullptr);
+        b.systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
     b.started = true;
 }
 
@@ -570,16 +590,9 @@ void exitProcess(int code) {
     ExitProcess(static_cast<UINT>(code));
 }
 
-int screenPixelsPerInch() {
-    // Read once: a process sees one resolution for its whole run (the system scales a program
-    // that declares no DPI awareness), and each reading is a round trip to the Wine server.
-    static const int dpi = [] {
-        HDC screen = GetDC(nullptr);
-        const int perInch = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        return perInch;
-    }();
-    return dpi;
+int pixelsPerInch(NativeWindow* window) {
+    const win32::Backend& b = backend();
+    return b.dpiForWindow != nullptr ? static_cast<int>(b.dpiForWindow(window->hwnd)) : b.systemDpi;
 }
 
 }  // namespace adc::toolkit

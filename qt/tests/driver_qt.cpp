@@ -359,6 +359,14 @@ bool hasBigIcon(NativeWindow* window) {
     return !window->widget->windowIcon().isNull();
 }
 
+double devicePixelRatio(NativeWindow* window) {
+    return window->widget->devicePixelRatioF();
+}
+
+bool sendResolutionChange(NativeWindow*, int, Rect) {
+    return false;  // Qt moves a window between screens itself, keeping its logical size
+}
+
 void switchAwayAndBack(NativeWindow* window) {
     QWidget other;
     other.show();

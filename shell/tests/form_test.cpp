@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headless/headless.h"
@@ -133,6 +134,42 @@ TEST_F(Form, EachLabelIsItsCaptionPlusOnePixel) {
         EXPECT_EQ(outer, (toolkit::Rect{e.left, e.top, e.left + e.width, e.top + e.height}))
             << utf8FromCp1251(labels[i]->caption);
     }
+}
+
+// Every control's outer rectangle and line height, bottom of the stacking order first.
+std::vector<std::pair<toolkit::Rect, int>> controlLayout(TClassMainForm_1237DD0& form) {
+    std::vector<std::pair<toolkit::Rect, int>> layout;
+    for (toolkit::NativeWindow* control : headless::children(form.mainForm().native())) {
+        layout.emplace_back(toolkit::outerRect(control), toolkit::measureText(control, "x").height);
+    }
+    return layout;
+}
+
+// A move to a screen of another resolution lays the whole window out as a start on that screen
+// does, at the place the window system suggests; and a move back restores every pixel.
+TEST(FormResolution, AChangeLaysEveryControlOutAsAStartAtTheNewResolution) {
+    std::vector<std::pair<toolkit::Rect, int>> startedAt144;
+    freshProcess();
+    headless::setPixelsPerInch(144);
+    {
+        TClassMainForm_1237DD0 network;
+        network.mainForm().start();
+        startedAt144 = controlLayout(network);
+        EXPECT_EQ(toolkit::outerRect(network.mainForm().native()),
+                  (toolkit::Rect{0, 0, 761, 980}));  // 507 x 653 x 1.5
+    }
+    freshProcess();
+    TClassMainForm_1237DD0 network;
+    network.mainForm().start();
+    const std::vector<std::pair<toolkit::Rect, int>> startedAt96 = controlLayout(network);
+    ASSERT_NE(startedAt96, startedAt144);
+    headless::changeResolution(network.mainForm().native(), 144, {10, 20, 700, 900});
+    EXPECT_EQ(controlLayout(network), startedAt144);
+    EXPECT_EQ(toolkit::outerRect(network.mainForm().native()),
+              (toolkit::Rect{10, 20, 10 + 761, 20 + 980}));
+    headless::changeResolution(network.mainForm().native(), 96, {0, 0, 507, 653});
+    EXPECT_EQ(controlLayout(network), startedAt96);
+    EXPECT_EQ(toolkit::outerRect(network.mainForm().native()), (toolkit::Rect{0, 0, 507, 653}));
 }
 
 TEST_F(Form, ControlsAreStackedInCreationOrder) {

@@ -83,6 +83,13 @@ bool hasBigIcon(NativeWindow* window);
 // Activates another window of the program, then this one again.
 void switchAwayAndBack(NativeWindow* window);
 
+// Screen pixels per window coordinate: 1 where the program scales itself (Win32), the device
+// pixel ratio where the window system scales (Qt).
+double devicePixelRatio(NativeWindow* window);
+// Tells the main window, as the window system does, that it now shows at `dpi` and where it
+// should stand; false where the window system has no such notice and scales by itself (Qt).
+bool sendResolutionChange(NativeWindow* window, int dpi, Rect suggested);
+
 // The process's memory as the system counts it, in KiB: its resident set on Linux, its working
 // set on Windows (which Wine reports; it reports no private bytes and no GDI or USER counts).
 long processMemoryKib();

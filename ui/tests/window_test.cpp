@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "shell/network_form.h"
 #include "shell/program.h"
 #include "ui/cp1251.h"
+#include "ui/raster.h"
 #include "ui/tests/driver.h"
 #include "ui/tests/lamp_pictures.h"
 
@@ -54,12 +57,79 @@ class Window : public ::testing::Test {
     }
     void pressCalc() { driver::click(n().calcButton().native()); }
     std::string result() { return driver::visibleTextUtf8(n().resultEdit().native()); }
+
+    // The resolution the window reports; what the table gives at 96 pixels per inch shows
+    // scaled to it.
+    int dpi() { return toolkit::pixelsPerInch(n().mainForm().native()); }
+    int scaled(int length) { return scaledLength(length, dpi()); }
+    // A box from the table: its place and its size scaled, each by the rule.
+    toolkit::Rect scaled(toolkit::Rect r) {
+        const int left = scaled(r.left);
+        const int top = scaled(r.top);
+        return {left, top, left + scaled(r.width()), top + scaled(r.height())};
+    }
+
+    std::vector<WindowedElement*> controls() {
+        std::vector<WindowedElement*> all = {
+            &n().bitsCombo(),  &n().calcButton(), &n().rangeCombo(), &n().voltageEdit(),
+            &n().resultEdit(), &n().overLamp(),   &n().okLamp()};
+        for (Label* label : n().labels()) {
+            all.push_back(label);
+        }
+        return all;
+    }
+
+    // Every control at its place scaled to `at`, in its font's height by the rule at `at`;
+    // the button and the lamps at their scaled sizes, each label its caption plus one pixel.
+    void expectLaidOutAt(int at) {
+        for (WindowedElement* control : controls()) {
+            const toolkit::Rect outer = toolkit::outerRect(control->native());
+            EXPECT_EQ(outer.left, scaledLength(control->settings.left, at));
+            EXPECT_EQ(outer.top, scaledLength(control->settings.top, at));
+            EXPECT_EQ(driver::fontCharacterHeight(control->native()),
+                      fontPixelHeight(control->settings.font.size, at));
+        }
+        for (WindowedElement* sized : {static_cast<WindowedElement*>(&n().calcButton()),
+                                       static_cast<WindowedElement*>(&n().okLamp()),
+                                       static_cast<WindowedElement*>(&n().overLamp())}) {
+            const toolkit::Rect outer = toolkit::outerRect(sized->native());
+            EXPECT_EQ(outer.width(), scaledLength(sized->settings.width, at));
+            EXPECT_EQ(outer.height(), scaledLength(sized->settings.height, at));
+        }
+        for (Label* label : n().labels()) {
+            const toolkit::Size caption = driver::textExtent(label->native(), label->caption);
+            const toolkit::Rect outer = toolkit::outerRect(label->native());
+            EXPECT_EQ(outer.width(), caption.width + 1) << utf8FromCp1251(label->caption);
+            EXPECT_EQ(outer.height(), caption.height + 1) << utf8FromCp1251(label->caption);
+        }
+    }
+
+    // The lamp shows the element's own picture drawn by the rasteriser at the lamp's size in
+    // screen pixels, whatever the resolution and the device pixel ratio.
+    void expectLampShowsItsPicture(LED& lamp) {
+        const toolkit::Rect client = driver::clientArea(lamp.native());
+        const double ratio = driver::devicePixelRatio(lamp.native());
+        toolkit::Raster expected(static_cast<int>(std::lround(client.width() * ratio)),
+                                 static_cast<int>(std::lround(client.height() * ratio)));
+        lamp.paint(expected);
+        std::vector<toolkit::Color> drawn;
+        for (const toolkit::Color color : expected.pixels()) {
+            drawn.push_back(driver::resolve(color));
+        }
+        const std::vector<toolkit::Color> shown = driver::pixels(lamp.native());
+        ASSERT_EQ(shown.size(), drawn.size()) << expected.width() << " x " << expected.height();
+        EXPECT_TRUE(shown == drawn) << (lamp.lit() ? "lit" : "dark") << " at " << expected.width()
+                                    << " x " << expected.height();
+    }
 };
 
 // --- the window as it first shows ---------------------------------------------------------
 
 TEST_F(Window, StandsAtTheTopLeftWithAFixedFrame) {
-    EXPECT_EQ(toolkit::outerRect(n().mainForm().native()), (toolkit::Rect{0, 0, 507, 653}));
+    if (const char* expected = std::getenv("ADC_EXPECTED_DPI")) {  // set by a run at a dpi
+        ASSERT_EQ(dpi(), std::atoi(expected));
+    }
+    EXPECT_EQ(toolkit::outerRect(n().mainForm().native()), scaled(toolkit::Rect{0, 0, 507, 653}));
     const driver::Frame frame = driver::frameOf(n().mainForm().native());
     EXPECT_TRUE(frame.titleBar);
     EXPECT_TRUE(frame.closeBox);
@@ -77,12 +147,19 @@ TEST_F(Window, CarriesTheIconAtThreeSizes) {
 }
 
 TEST_F(Window, FontsFollowThePixelHeightRule) {
-    const int dpi = toolkit::screenPixelsPerInch();
-    ASSERT_EQ(dpi, 96);  // the heights below are the rule's values at 96 dpi
-    EXPECT_EQ(driver::fontCharacterHeight(n().bitsCombo().native()), 11);   // 8 points
-    EXPECT_EQ(driver::fontCharacterHeight(n().labels()[0]->native()), 13);  // 10
-    EXPECT_EQ(driver::fontCharacterHeight(n().labels()[4]->native()), 15);  // 11
-    EXPECT_EQ(driver::fontCharacterHeight(n().labels()[7]->native()), 21);  // 16
+    const struct {
+        toolkit::NativeWindow* window;
+        int points;
+        int pixelsAt96;
+    } cases[] = {{n().bitsCombo().native(), 8, 11},
+                 {n().labels()[0]->native(), 10, 13},
+                 {n().labels()[4]->native(), 11, 15},
+                 {n().labels()[7]->native(), 16, 21}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fontPixelHeight(c.points, 96), c.pixelsAt96);
+        EXPECT_EQ(driver::fontCharacterHeight(c.window), fontPixelHeight(c.points, dpi()))
+            << c.points << " points at " << dpi() << " dpi";
+    }
 }
 
 TEST_F(Window, LetsTheSessionEnd) {
@@ -120,16 +197,78 @@ TEST_F(Window, EachLabelIsItsCaptionPlusOnePixel) {
         const toolkit::Rect outer = toolkit::outerRect(label->native());
         EXPECT_EQ(outer.width(), caption.width + 1) << utf8FromCp1251(label->caption);
         EXPECT_EQ(outer.height(), caption.height + 1) << utf8FromCp1251(label->caption);
-        EXPECT_EQ(outer.left, label->settings.left);
-        EXPECT_EQ(outer.top, label->settings.top);
+        EXPECT_EQ(outer.left, scaled(label->settings.left));
+        EXPECT_EQ(outer.top, scaled(label->settings.top));
     }
 }
 
 TEST_F(Window, ControlsKeepTheirPlacesAndSizes) {
-    EXPECT_EQ(toolkit::outerRect(n().calcButton().native()), (toolkit::Rect{240, 355, 330, 385}));
-    EXPECT_EQ(toolkit::outerRect(n().okLamp().native()), (toolkit::Rect{255, 465, 280, 490}));
-    // No border of its own: the lamp paints all of its 25 x 25 pixels.
-    EXPECT_EQ(driver::clientArea(n().okLamp().native()), (toolkit::Rect{0, 0, 25, 25}));
+    EXPECT_EQ(toolkit::outerRect(n().calcButton().native()),
+              scaled(toolkit::Rect{240, 355, 330, 385}));
+    EXPECT_EQ(toolkit::outerRect(n().okLamp().native()), scaled(toolkit::Rect{255, 465, 280, 490}));
+    // No border of its own: the lamp paints all of its 25 x 25 pixels, scaled.
+    EXPECT_EQ(driver::clientArea(n().okLamp().native()), scaled(toolkit::Rect{0, 0, 25, 25}));
+    expectLaidOutAt(dpi());
+}
+
+bool overlap(const toolkit::Rect& a, const toolkit::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_F(Window, NoLabelOverlapsAnotherControl) {
+    for (Label* label : n().labels()) {
+        const toolkit::Rect outer = toolkit::outerRect(label->native());
+        for (WindowedElement* other : controls()) {
+            if (other != label) {
+                EXPECT_FALSE(overlap(outer, toolkit::outerRect(other->native())))
+                    << utf8FromCp1251(label->caption) << " at " << dpi() << " dpi";
+            }
+        }
+    }
+}
+
+// What fits its control at 96 dpi fits it at every resolution: the fonts and the controls grow
+// together. Measured in each control's own font against its client area.
+TEST_F(Window, TextsFitTheirControlsAtAnyResolution) {
+    std::vector<std::pair<toolkit::NativeWindow*, Text>> texts = {
+        {n().calcButton().native(), n().calcButton().caption},
+        {n().resultEdit().native(), "102.4"},
+        {n().voltageEdit().native(), "1e400"},
+    };
+    for (Label* label : n().labels()) {
+        texts.emplace_back(label->native(), label->caption);
+    }
+    for (ComboBox* combo : {&n().bitsCombo(), &n().rangeCombo()}) {
+        for (const std::string& item : driver::listItemsUtf8(combo->native())) {
+            texts.emplace_back(combo->native(), cp1251FromUtf8(item));
+        }
+    }
+    for (const auto& [window, text] : texts) {
+        const toolkit::Size extent = driver::textExtent(window, text);
+        const toolkit::Rect client = driver::clientArea(window);
+        EXPECT_LE(extent.width, client.width()) << utf8FromCp1251(text) << " at " << dpi();
+        EXPECT_LE(extent.height, client.height()) << utf8FromCp1251(text) << " at " << dpi();
+    }
+}
+
+// The window system says the window now shows at another resolution (it moved to another
+// screen): it stands where suggested, at its own scaled size, and everything in it is laid
+// out and lettered at the new resolution, and still computes.
+TEST_F(Window, ALayoutFollowsAResolutionChange) {
+    const int to = dpi() == 144 ? 96 : 144;
+    const toolkit::Rect suggested{40, 30, 40 + 600, 30 + 800};
+    if (!driver::sendResolutionChange(n().mainForm().native(), to, suggested)) {
+        GTEST_SKIP() << "this window system scales the window itself";
+    }
+    EXPECT_EQ(toolkit::outerRect(n().mainForm().native()),
+              (toolkit::Rect{40, 30, 40 + scaledLength(507, to), 30 + scaledLength(653, to)}));
+    expectLaidOutAt(to);
+    enter("1", 1, 1);
+    pressCalc();
+    EXPECT_EQ(result(), "51.2");
+    driver::pump();
+    expectLampShowsItsPicture(n().okLamp());
+    EXPECT_EQ(toolkit::outerRect(n().okLamp().native()).width(), scaledLength(25, to));
 }
 
 // --- focus and keyboard ----------------------------------------------------------------------
@@ -336,26 +475,35 @@ TEST_F(Window, AnOverflowIsReportedAndTheWindowGoesOn) {
 
 // --- the lamps as painted ------------------------------------------------------------------
 
-// Both programs show the rasteriser's picture of each state, pixel for pixel.
-TEST_F(Window, LampsShowTheirReferencePictures) {
+// Both programs show the rasteriser's picture of each state, pixel for pixel, drawn at the
+// lamp's size in screen pixels: at 96 dpi and a ratio of 1 the reference pictures.
+TEST_F(Window, LampsShowTheirPicturesInEveryState) {
     const auto pictures = toolkit::testing::readLampPictures();
     toolkit::testing::Legend legend = toolkit::testing::kLampLegend;
-    legend[0].second = driver::resolve(toolkit::kButtonFace);  // '.', as this system shows it
-    const auto shown = [&](LED& lamp) {
-        return toolkit::testing::picture(driver::pixels(lamp.native()), 25, legend);
+    legend[0].second = driver::resolve(toolkit::kButtonFace);     // '.', as this system shows it
+    if (const char* ratio = std::getenv("ADC_EXPECTED_RATIO")) {  // set by a run that asks for one
+        ASSERT_EQ(driver::devicePixelRatio(n().okLamp().native()), std::stod(ratio));
+    }
+    const bool atReferenceSize = driver::pixels(n().okLamp().native()).size() == 25u * 25u;
+    const auto expectShown = [&](LED& lamp, const char* name) {
+        expectLampShowsItsPicture(lamp);
+        if (atReferenceSize) {
+            EXPECT_EQ(toolkit::testing::picture(driver::pixels(lamp.native()), 25, legend),
+                      pictures.at(name));
+        }
     };
-    EXPECT_EQ(shown(n().okLamp()), pictures.at("green dark"));
-    EXPECT_EQ(shown(n().overLamp()), pictures.at("red dark"));
+    expectShown(n().okLamp(), "green dark");
+    expectShown(n().overLamp(), "red dark");
     enter("1", 1, 1);
     pressCalc();  // green lights
     driver::pump();
-    EXPECT_EQ(shown(n().okLamp()), pictures.at("green lit"));
-    EXPECT_EQ(shown(n().overLamp()), pictures.at("red dark"));
+    expectShown(n().okLamp(), "green lit");
+    expectShown(n().overLamp(), "red dark");
     enter("5", 0, 1);
     pressCalc();  // red lights
     driver::pump();
-    EXPECT_EQ(shown(n().overLamp()), pictures.at("red lit"));
-    EXPECT_EQ(shown(n().okLamp()), pictures.at("green dark"));
+    expectShown(n().overLamp(), "red lit");
+    expectShown(n().okLamp(), "green dark");
 }
 
 // --- assistive technology ------------------------------------------------------------------

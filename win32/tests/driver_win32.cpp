@@ -397,6 +397,19 @@ bool hasBigIcon(NativeWindow* window) {
     return SendMessageW(window->hwnd, WM_GETICON, ICON_BIG, 0) != 0;
 }
 
+double devicePixelRatio(NativeWindow*) {
+    return 1.0;
+}
+
+bool sendResolutionChange(NativeWindow* window, int dpi, Rect suggested) {
+    RECT place{suggested.left, suggested.top, suggested.right, suggested.bottom};
+    const auto perInch = static_cast<WORD>(dpi);
+    SendMessageW(window->hwnd, WM_DPICHANGED, MAKEWPARAM(perInch, perInch),
+                 reinterpret_cast<LPARAM>(&place));
+    pump();
+    return true;
+}
+
 void switchAwayAndBack(NativeWindow* window) {
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 0,
                                  100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);

@@ -48,4 +48,12 @@ TEST(Resources, TheManifestRunsAsInvokerOnWindows7To11) {
     EXPECT_NE(manifest.find("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"), std::string::npos);
 }
 
+// The system read the manifest's awareness: this process scales for each monitor itself.
+// Per monitor v2 and v1 both answer so (Wine 8 keeps v2 as v1); Windows 7 reads true/pm,
+// which this test cannot reach.
+TEST(Resources, TheManifestMakesTheProcessAwareOfEachMonitorsResolution) {
+    EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
+              DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
 }  // namespace
