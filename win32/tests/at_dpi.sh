@@ -7,7 +7,8 @@ set -euo pipefail
 dpi=$1
 shift
 key='HKCU\Control Panel\Desktop'
-previous=$(wine reg query "$key" /v LogPixels 2>/dev/null | awk '/LogPixels/ { print $3 }' | tr -d '\r')
+# A fresh prefix has no value of its own yet: then the query fails and there is none to restore.
+previous=$({ wine reg query "$key" /v LogPixels 2>/dev/null || true; } | awk '/LogPixels/ { print $3 }' | tr -d '\r')
 restore() {
     if [ -n "$previous" ]; then
         wine reg add "$key" /v LogPixels /t REG_DWORD /d $((previous)) /f
