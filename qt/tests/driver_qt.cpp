@@ -190,6 +190,27 @@ std::vector<Color> pixels(NativeWindow* window) {
     return shown;
 }
 
+namespace {
+
+Picture pictureOf(const QImage& image) {
+    Picture picture{image.width(), image.height(), {}};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb value = image.pixel(x, y);
+            picture.pixels.push_back(rgb(static_cast<std::uint8_t>(qRed(value)),
+                                         static_cast<std::uint8_t>(qGreen(value)),
+                                         static_cast<std::uint8_t>(qBlue(value))));
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+Picture clientPicture(NativeWindow* window) {
+    return pictureOf(window->widget->grab().toImage());
+}
+
 long processMemoryKib() {
     std::ifstream status("/proc/self/status");
     std::string key;

@@ -43,6 +43,14 @@ Color pixel(NativeWindow* window, Point client);  // as shown
 // Every pixel of the control as shown, frame included, row by row.
 std::vector<Color> pixels(NativeWindow* window);
 Color resolve(Color color);  // a system colour's actual value
+// A rectangle of pixels as shown, row by row.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Color> pixels;
+};
+// The window's whole client area as shown, its controls included.
+Picture clientPicture(NativeWindow* window);
 Rect clientArea(NativeWindow* window);
 // A combo box's list as the window system holds it, and the index of its picked item
 // (negative when none is).

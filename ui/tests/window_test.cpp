@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -356,6 +360,88 @@ TEST_F(Window, LampsShowTheirReferencePictures) {
     driver::pump();
     EXPECT_EQ(shown(n().overLamp()), pictures.at("red lit"));
     EXPECT_EQ(shown(n().okLamp()), pictures.at("green dark"));
+}
+
+// --- colours -----------------------------------------------------------------------------------
+
+// One digest a pixel row (64-bit FNV-1a over its red, green and blue bytes), so that a
+// difference names its rows.
+std::vector<std::string> rowDigests(const driver::Picture& shown) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < shown.height; ++y) {
+        std::uint64_t hash = 14695981039346656037ULL;
+        for (int x = 0; x < shown.width; ++x) {
+            const toolkit::Color c = shown.pixels[static_cast<std::size_t>(y * shown.width + x)];
+            for (const std::uint8_t byte : {c.red, c.green, c.blue}) {
+                hash = (hash ^ byte) * 1099511628211ULL;
+            }
+        }
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        rows.emplace_back(text);
+    }
+    return rows;
+}
+
+// The golden file: "width height" on its first line, then one digest a row.
+std::vector<std::string> goldenLines(const driver::Picture& shown) {
+    std::vector<std::string> lines = rowDigests(shown);
+    lines.insert(lines.begin(), std::to_string(shown.width) + " " + std::to_string(shown.height));
+    return lines;
+}
+
+// A binary PPM, for a look at what the window showed.
+void writePpm(const std::string& path, const driver::Picture& shown) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << shown.width << " " << shown.height << "\n255\n";
+    for (const toolkit::Color c : shown.pixels) {
+        out.put(static_cast<char>(c.red))
+            .put(static_cast<char>(c.green))
+            .put(static_cast<char>(c.blue));
+    }
+}
+
+// With the system's default colours the window shows, pixel for pixel, what it showed when
+// every text was plain black: the whole client area, with the focus moved by Tab to the button
+// so that no caret blinks. ADC_RECORD_WINDOW_GOLDEN=1 records the file again.
+TEST_F(Window, DefaultColoursShowTheRecordedPicture) {
+    ASSERT_TRUE(
+        driver::pumpUntil([&] { return toolkit::focusedWindow() == n().bitsCombo().native(); }));
+    driver::pressKey(Key::Tab);
+    ASSERT_EQ(toolkit::focusedWindow(), n().calcButton().native());
+    driver::pump();
+    const driver::Picture shown = driver::clientPicture(n().mainForm().native());
+    ASSERT_EQ(shown.pixels.size(), static_cast<std::size_t>(shown.width * shown.height));
+    const std::vector<std::string> lines = goldenLines(shown);
+    if (const char* record = std::getenv("ADC_RECORD_WINDOW_GOLDEN"); record && *record == '1') {
+        std::ofstream out(ADC_WINDOW_GOLDEN);
+        for (const std::string& line : lines) {
+            out << line << "\n";
+        }
+        writePpm(ADC_WINDOW_SHOWN, shown);
+        GTEST_SKIP() << "recorded " << ADC_WINDOW_GOLDEN;
+    }
+    std::ifstream in(ADC_WINDOW_GOLDEN);
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(in, line);) {
+        expected.push_back(line);
+    }
+    ASSERT_FALSE(expected.empty()) << "no golden file at " << ADC_WINDOW_GOLDEN;
+    if (lines != expected) {
+        writePpm(ADC_WINDOW_SHOWN, shown);
+        int differing = 0;
+        std::size_t first = 0;
+        for (std::size_t i = std::min(lines.size(), expected.size()); i-- > 0;) {
+            if (lines[i] != expected[i]) {
+                ++differing;
+                first = i;
+            }
+        }
+        ADD_FAILURE() << "the window differs from " << ADC_WINDOW_GOLDEN << " (size " << lines[0]
+                      << ", recorded " << expected[0] << ") in " << differing
+                      << " lines, the first line " << first + 1 << "; it showed "
+                      << ADC_WINDOW_SHOWN;
+    }
 }
 
 // --- soak -------------------------------------------------------------------------------------

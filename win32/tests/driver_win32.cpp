@@ -228,6 +228,41 @@ std::vector<Color> pixels(NativeWindow* window) {
     return shown;
 }
 
+namespace {
+
+// Copies `area` of the window's client area as shown, children included, into a bitmap of
+// our own and reads it back: one copy instead of a call a pixel.
+Picture capture(HWND hwnd, RECT area) {
+    Picture picture{area.right - area.left, area.bottom - area.top, {}};
+    HDC shown = GetDCEx(hwnd, nullptr, DCX_CACHE);  // children not clipped away
+    HDC memory = CreateCompatibleDC(shown);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, picture.width, picture.height, shown, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* quads = static_cast<const RGBQUAD*>(bits);
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        picture.pixels.push_back(rgb(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, shown);
+    return picture;
+}
+
+}  // namespace
+
+Picture clientPicture(NativeWindow* window) {
+    RedrawWindow(window->hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client;
+    GetClientRect(window->hwnd, &client);
+    return capture(window->hwnd, client);
+}
+
 long processMemoryKib() {
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof memory;
