@@ -34,8 +34,9 @@ bool WindowedElement::takesPartInTab() const {
 
 void WindowedElement::applyFont() {
     const CommonSettings& source = settings.parentFont && parent_ ? parent_->settings : settings;
-    toolkit::setFont(native_, source.font,
-                     fontPixelHeight(source.font.size, toolkit::screenPixelsPerInch()));
+    toolkit::FontSpec font = source.font;
+    font.color = toolkit::textColorOn(settings.color, font.color);  // on this element's own
+    toolkit::setFont(native_, font, fontPixelHeight(font.size, toolkit::screenPixelsPerInch()));
 }
 
 void WindowedElement::applyCommonSteps() {

@@ -51,6 +51,10 @@ struct Picture {
 };
 // The window's whole client area as shown, its controls included.
 Picture clientPicture(NativeWindow* window);
+// Where a control shows its text, inside its own edge: a list's field, an edit's client area,
+// a button's face within its bevel, the whole of a label.
+Picture textAreaPicture(NativeWindow* control);
+
 Rect clientArea(NativeWindow* window);
 // A combo box's list as the window system holds it, and the index of its picked item
 // (negative when none is).
@@ -58,6 +62,13 @@ std::vector<std::string> listItemsUtf8(NativeWindow* combo);
 int pickedItem(NativeWindow* combo);
 int caretPosition(NativeWindow* edit);
 bool selectionIsEmpty(NativeWindow* edit);
+
+// Gives this process a dark colour scheme, as its user would choose one (Windows: the system
+// colours of a high-contrast black scheme; Linux: a dark application palette like KDE's Breeze
+// Dark), before the window is made or while it is open, until restoreColors() puts back the
+// colours it found; restoreColors() alone does nothing.
+void useDarkColors();
+void restoreColors();
 
 // Asks the window whether the user's session may end, as the system's session manager does.
 bool askEndSession(NativeWindow* window);

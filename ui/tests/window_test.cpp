@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "network/dispatch.h"
@@ -22,6 +25,16 @@
 #include "ui/tests/lamp_pictures.h"
 
 namespace adc {
+
+namespace toolkit {
+// A colour in failure messages, as #rrggbb.
+void PrintTo(const Color& color, std::ostream* out) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.red, color.green, color.blue);
+    *out << text;
+}
+}  // namespace toolkit
+
 namespace {
 
 namespace driver = toolkit::testing;
@@ -44,6 +57,7 @@ class Window : public ::testing::Test {
         network.reset();
         driver::pump();
         resetDispatch();
+        driver::restoreColors();  // after a test that chose a dark scheme
     }
 
     TClassMainForm_1237DD0& n() { return *network; }
@@ -58,6 +72,7 @@ class Window : public ::testing::Test {
     }
     void pressCalc() { driver::click(n().calcButton().native()); }
     std::string result() { return driver::visibleTextUtf8(n().resultEdit().native()); }
+    void expectEveryTextStandsOut();
 };
 
 // --- the window as it first shows ---------------------------------------------------------
@@ -442,6 +457,114 @@ TEST_F(Window, DefaultColoursShowTheRecordedPicture) {
                       << " lines, the first line " << first + 1 << "; it showed "
                       << ADC_WINDOW_SHOWN;
     }
+}
+
+// WCAG's relative luminance of an sRGB colour, and the contrast ratio of two colours.
+double luminance(toolkit::Color c) {
+    const auto linear = [](std::uint8_t channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+double contrast(toolkit::Color a, toolkit::Color b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A control's text as it stands out: its background is its most frequent colour, its text the
+// pixel of greatest contrast to that. A control all of one colour shows no text: 1.
+struct TextLook {
+    toolkit::Color background;
+    double contrast = 0;
+};
+
+TextLook textLook(const driver::Picture& shown) {
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (const toolkit::Color c : shown.pixels) {
+        ++counts[{c.red, c.green, c.blue}];
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](auto& a, auto& b) { return a.second < b.second; });
+    if (most == counts.end()) {
+        return {};
+    }
+    const auto [r, g, b] = most->first;
+    const toolkit::Color background = toolkit::rgb(
+        static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
+    double greatest = 1;
+    for (const toolkit::Color c : shown.pixels) {
+        greatest = std::max(greatest, contrast(c, background));
+    }
+    return {background, greatest};
+}
+
+// Every text stands out from its background by at least WCAG's 4.5:1: the labels, the title
+// and the credit, the voltage and the result with a text in them, both lists' fields with a
+// pick, and the button. The backgrounds are the system's colours of the moment, which shows
+// that the window follows the scheme (the button's face is the system's own).
+void Window::expectEveryTextStandsOut() {
+    enter("1", 1, 1);
+    pressCalc();
+    ASSERT_EQ(result(), "51.2");
+    struct Shown {
+        std::string name;
+        toolkit::NativeWindow* window;
+        toolkit::NativeWindow* focus;  // elsewhere, so that no caret, selection or focus mark shows
+        std::optional<toolkit::Color> background;
+    };
+    toolkit::NativeWindow* button = n().calcButton().native();
+    std::vector<Shown> texts = {
+        {"voltage", n().voltageEdit().native(), button, toolkit::kWindowBackground},
+        {"result", n().resultEdit().native(), button, toolkit::kWindowBackground},
+        {"range list", n().rangeCombo().native(), button, toolkit::kWindowBackground},
+        {"bits list", n().bitsCombo().native(), button, toolkit::kWindowBackground},
+        {"button", button, n().bitsCombo().native(), std::nullopt},
+    };
+    for (Label* label : n().labels()) {
+        texts.push_back(
+            {utf8FromCp1251(label->caption), label->native(), button, toolkit::kButtonFace});
+    }
+    double lowest = 22;  // above the greatest ratio, 21
+    std::string lowestName;
+    for (const Shown& text : texts) {
+        toolkit::setFocus(text.focus);
+        driver::pump();
+        const TextLook look = textLook(driver::textAreaPicture(text.window));
+        const double ratio = look.contrast;
+        EXPECT_GE(ratio, 4.5) << text.name;
+        if (text.background) {
+            EXPECT_EQ(look.background, driver::resolve(*text.background)) << text.name;
+        }
+        if (ratio < lowest) {
+            lowest = ratio;
+            lowestName = text.name;
+        }
+    }
+    RecordProperty("lowestContrast", std::to_string(lowest));
+    std::printf("lowest text contrast %.2f:1 (%s)\n", lowest, lowestName.c_str());
+}
+
+// A dark scheme (a high-contrast black one on Windows, a Breeze-Dark-like palette on Linux)
+// chosen before the program starts...
+class DarkWindow : public Window {
+  protected:
+    void SetUp() override {
+        driver::useDarkColors();
+        Window::SetUp();
+    }
+};
+
+TEST_F(DarkWindow, EveryTextStandsOutFromItsBackground) {
+    expectEveryTextStandsOut();
+}
+
+// ...or while the window is open.
+TEST_F(Window, EveryTextFollowsADarkSchemeChosenWhileItIsOpen) {
+    driver::useDarkColors();
+    expectEveryTextStandsOut();
 }
 
 // --- soak -------------------------------------------------------------------------------------
