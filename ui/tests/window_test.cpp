@@ -561,10 +561,21 @@ TEST_F(DarkWindow, EveryTextStandsOutFromItsBackground) {
     expectEveryTextStandsOut();
 }
 
-// ...or while the window is open.
+// ...or while the window is open. The colours found come back afterwards, for the tests that
+// follow in the same session.
 TEST_F(Window, EveryTextFollowsADarkSchemeChosenWhileItIsOpen) {
+    const toolkit::Color systemColors[] = {toolkit::kButtonFace, toolkit::kWindowBackground,
+                                           toolkit::kButtonText, toolkit::kWindowText};
+    std::vector<toolkit::Color> found;
+    for (const toolkit::Color color : systemColors) {
+        found.push_back(driver::resolve(color));
+    }
     driver::useDarkColors();
     expectEveryTextStandsOut();
+    driver::restoreColors();
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(driver::resolve(systemColors[i]), found[i]);
+    }
 }
 
 // --- soak -------------------------------------------------------------------------------------
