@@ -17,6 +17,7 @@ struct NativeWindow : WindowRecord {
     bool enabled = true;
     bool shownOnce = false;
     int fontPixelHeight = 0;
+    Color textColor;
     Text text;
     std::vector<Text> items;
     int selected = -1;

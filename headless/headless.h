@@ -84,6 +84,8 @@ Accessible accessibleOf(NativeWindow* window);
 // Every message box shown since reset(), each closed with OK at once.
 const std::vector<Message>& messages();
 
+// The colour the window was told to draw its text in, a system colour left unresolved.
+Color textColor(NativeWindow* window);
 // The window's children, bottom of the stacking order first.
 std::vector<NativeWindow*> children(NativeWindow* window);
 // The elements told that their native window is gone, in that order.

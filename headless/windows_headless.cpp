@@ -159,6 +159,10 @@ const std::vector<Message>& messages() {
     return state().messages;
 }
 
+Color textColor(NativeWindow* window) {
+    return window->textColor;
+}
+
 std::vector<NativeWindow*> children(NativeWindow* window) {
     return window->children;
 }
@@ -239,8 +243,9 @@ void setEnabled(NativeWindow* window, bool enabled) {
     window->enabled = enabled;
 }
 
-void setFont(NativeWindow* window, const FontSpec&, int pixelHeight) {
+void setFont(NativeWindow* window, const FontSpec& font, int pixelHeight) {
     window->fontPixelHeight = pixelHeight;
+    window->textColor = font.color;
     core::holdsFont(window);
 }
 

@@ -4,7 +4,10 @@
 // - A list: on Linux Qt names a combo box by the text in its field, so a list would have no
 //   name until something is picked, and then the pick; here its name stays its label's
 //   caption and the field's text is its value, as on Windows.
-// - A lamp: an indicator, checked while it is lit.
+// - A lamp: a read-only check box, checked while it is lit. Qt hands its indicator role to
+//   AT-SPI as "unknown", whose state Orca never speaks; a read-only check box it reads as
+//   "Код в диапазоне, read only check box, checked" and in flat review as "checked Код в
+//   диапазоне".
 // An input's label is its buddy, which gives it the labelled-by relation.
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -72,11 +75,12 @@ class ListAccessible final : public QAccessibleWidget {
 
 class LampAccessible final : public QAccessibleWidget {
   public:
-    explicit LampAccessible(QWidget* lamp) : QAccessibleWidget(lamp, QAccessible::Indicator) {}
+    explicit LampAccessible(QWidget* lamp) : QAccessibleWidget(lamp, QAccessible::CheckBox) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         const NativeWindow* record = recordOf(widget());
+        state.readOnly = true;
         state.checkable = true;
         state.checked = record != nullptr && record->indicatorOn;
         return state;

@@ -11,7 +11,10 @@ namespace adc::toolkit {
 
 struct NativeWindow : WindowRecord {
     QPointer<QWidget> widget;
-    Size outerSize;            // main window: asked for, frame included
+    Size outerSize;  // main window: asked for, frame included
+    // As given: a system colour is read from the application's palette again when it changes.
+    Color background;
+    Color textColor;
     bool indicatorOn = false;  // a lamp's state, as assistive technology reads it
 };
 

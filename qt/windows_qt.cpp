@@ -143,6 +143,40 @@ class KeyFilter final : public QObject {
     }
 };
 
+// The palette roles behind a window's background and text colours, from the application's
+// palette as it is now.
+void applyBackground(NativeWindow* window) {
+    QPalette palette = window->widget->palette();
+    palette.setColor(QPalette::Window, toQColor(window->background));
+    palette.setColor(QPalette::Base, toQColor(window->background));
+    window->widget->setPalette(palette);
+}
+
+void applyTextColor(NativeWindow* window) {
+    QPalette palette = window->widget->palette();
+    palette.setColor(QPalette::WindowText, toQColor(window->textColor));
+    palette.setColor(QPalette::Text, toQColor(window->textColor));
+    window->widget->setPalette(palette);
+}
+
+// A widget keeps the roles set on it whatever the application's palette becomes: when the user
+// chooses another scheme while the window is open, every window of ours reads its system
+// colours again, as Windows draws with the system colours of the moment.
+class PaletteFollower final : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                if (NativeWindow* window = recordOf(widget)) {
+                    applyBackground(window);
+                    applyTextColor(window);
+                }
+            }
+        }
+        return false;
+    }
+};
+
 NativeWindow* attach(QWidget* widget, NativeWindow* record) {
     record->widget = widget;
     widget->setProperty(kRecordProperty, QVariant::fromValue(static_cast<void*>(record)));
@@ -198,6 +232,11 @@ QColor toQColor(Color color) {
             return QApplication::palette().color(QPalette::Window);
         case SystemColor::WindowBackground:
             return QApplication::palette().color(QPalette::Base);
+        // The texts on those two.
+        case SystemColor::ButtonText:
+            return QApplication::palette().color(QPalette::WindowText);
+        case SystemColor::WindowText:
+            return QApplication::palette().color(QPalette::Text);
     }
     return QColor(color.red, color.green, color.blue);
 }
@@ -279,6 +318,7 @@ void startUp() {
                                {"Microsoft Sans Serif", "Liberation Sans", "Arimo"});
     QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo"});
     qApp->installEventFilter(new qt::KeyFilter);
+    qApp->installEventFilter(new qt::PaletteFollower);
     qt::installAccessibility();
     started = true;
 }
@@ -317,10 +357,8 @@ void destroyWindow(NativeWindow* window) {
 }
 
 void setBackground(NativeWindow* window, Color color) {
-    QPalette palette = window->widget->palette();
-    palette.setColor(QPalette::Window, qt::toQColor(color));
-    palette.setColor(QPalette::Base, qt::toQColor(color));
-    window->widget->setPalette(palette);
+    window->background = color;
+    qt::applyBackground(window);
     window->widget->setAutoFillBackground(window->kind == ControlKind::Label || window->isMain);
 }
 
@@ -360,10 +398,8 @@ void setFont(NativeWindow* window, const FontSpec& font, int pixelHeight) {
     qfont.setUnderline(font.underline);
     qfont.setStrikeOut(font.strikeOut);
     window->widget->setFont(qfont);
-    QPalette palette = window->widget->palette();
-    palette.setColor(QPalette::WindowText, qt::toQColor(font.color));
-    palette.setColor(QPalette::Text, qt::toQColor(font.color));
-    window->widget->setPalette(palette);
+    window->textColor = font.color;
+    qt::applyTextColor(window);
     core::holdsFont(window);
 }
 

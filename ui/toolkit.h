@@ -22,6 +22,8 @@ enum class SystemColor : std::uint8_t {
     None,  // the plain colour below
     ButtonFace,
     WindowBackground,
+    ButtonText,  // text on the button face
+    WindowText,  // text on the window background
 };
 
 struct Color {
@@ -36,6 +38,26 @@ constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 inline constexpr Color kButtonFace{.system = SystemColor::ButtonFace};
 inline constexpr Color kWindowBackground{.system = SystemColor::WindowBackground};
+inline constexpr Color kButtonText{.system = SystemColor::ButtonText};
+inline constexpr Color kWindowText{.system = SystemColor::WindowText};
+
+// The colour a font's text takes on `background`. Plain black, every font's default, stands
+// for the system's text colour for a system background, as the standard controls draw it: a
+// dark or high-contrast scheme then keeps the text readable, and the default scheme, whose text
+// colours are black, shows what it always did. Any other colour is the font's own.
+constexpr Color textColorOn(Color background, Color font) {
+    if (font != Color{}) {
+        return font;
+    }
+    switch (background.system) {
+        case SystemColor::ButtonFace:
+            return kButtonText;
+        case SystemColor::WindowBackground:
+            return kWindowText;
+        default:
+            return font;
+    }
+}
 
 struct Point {
     int x = 0;

@@ -59,7 +59,9 @@ void WindowedElement::applySize() {
 
 void WindowedElement::applyFont() {
     const CommonSettings& source = settings.parentFont && parent_ ? parent_->settings : settings;
-    toolkit::setFont(native_, source.font, fontPixelHeight(source.font.size, pixelsPerInch_));
+    toolkit::FontSpec font = source.font;
+    font.color = toolkit::textColorOn(settings.color, font.color);  // on this element's own
+    toolkit::setFont(native_, font, fontPixelHeight(font.size, pixelsPerInch_));
 }
 
 void WindowedElement::applyCommonSteps() {

@@ -21,9 +21,9 @@ struct NativeWindow : WindowRecord {
     HWND hwnd = nullptr;
     WNDPROC originalProc = nullptr;  // the standard control's own procedure
     Color background;
-    HBRUSH backgroundBrush = nullptr;  // owned only when ownsBackgroundBrush
+    HBRUSH backgroundBrush = nullptr;  // a plain colour's, owned; none for a system colour
     bool ownsBackgroundBrush = false;
-    COLORREF textColor = 0;
+    Color textColor;       // resolved each time a text is drawn
     HFONT font = nullptr;  // owned
     HICON icon = nullptr;  // owned
     int dropDownCount = 8;

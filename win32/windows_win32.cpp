@@ -102,10 +102,19 @@ NativeWindow* childRecord(LPARAM lParam) {
     return recordOf(reinterpret_cast<HWND>(lParam));
 }
 
+// A system colour's brush is asked for at each use, as its colour is read: a brush kept from
+// before a change of scheme paints the old colour under Wine.
+HBRUSH backgroundBrush(const NativeWindow* window) {
+    return window->ownsBackgroundBrush
+               ? window->backgroundBrush
+               : GetSysColorBrush(systemColorIndex(window->background.system));
+}
+
+// Colours read at the moment of drawing, so that a scheme the user picks shows at once.
 LRESULT colorControl(HDC dc, NativeWindow* control) {
-    SetTextColor(dc, control->textColor);
+    SetTextColor(dc, colorRef(control->textColor));
     SetBkColor(dc, colorRef(control->background));
-    return reinterpret_cast<LRESULT>(control->backgroundBrush);
+    return reinterpret_cast<LRESULT>(backgroundBrush(control));
 }
 
 // Without the version 6 library a combo box has no minimum visible count: it is made tall
@@ -195,7 +204,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(hwnd, &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client, self->backgroundBrush);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, backgroundBrush(self));
             return 1;
         }
         case WM_NCDESTROY:
@@ -274,7 +283,16 @@ NativeWindow* recordOf(HWND hwnd) {
 }
 
 int systemColorIndex(SystemColor color) {
-    return color == SystemColor::ButtonFace ? COLOR_BTNFACE : COLOR_WINDOW;
+    switch (color) {
+        case SystemColor::ButtonFace:
+            return COLOR_BTNFACE;
+        case SystemColor::ButtonText:
+            return COLOR_BTNTEXT;
+        case SystemColor::WindowText:
+            return COLOR_WINDOWTEXT;
+        default:
+            return COLOR_WINDOW;
+    }
 }
 
 COLORREF colorRef(Color color) {
@@ -380,12 +398,10 @@ void setBackground(NativeWindow* window, Color color) {
     }
     window->background = color;
     window->ownsBackgroundBrush = color.system == SystemColor::None;
+    window->backgroundBrush = nullptr;  // a system colour's brush is the system's, asked at use
     if (window->ownsBackgroundBrush) {
         window->backgroundBrush = CreateSolidBrush(win32::colorRef(color));
         core::drawingObjectMade();
-    } else {
-        // The system's own brush: it follows the system colour and is never released.
-        window->backgroundBrush = GetSysColorBrush(win32::systemColorIndex(color.system));
     }
 }
 
@@ -466,7 +482,7 @@ void setFont(NativeWindow* window, const FontSpec& font, int pixelHeight) {
     }
     window->font = created;
     core::holdsFont(window);
-    window->textColor = win32::colorRef(font.color);
+    window->textColor = font.color;
 }
 
 void raiseHidden(NativeWindow* window) {

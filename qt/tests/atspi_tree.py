@@ -3,7 +3,8 @@
 on the current X display with its accessibility bridge on, prints its accessible tree, then
 computes a green and a red result with X key presses and checks what a screen reader learns:
 the inputs' names and labelled-by relations, the lists' names and values, the lamps' names and
-checked states, and one state-change event for each lamp that switches.
+checked states (each a read-only check box, the role whose state Orca speaks), and one
+state-change event for each lamp that switches.
 
 Run inside its own D-Bus session (the test command does):
     dbus-run-session -- atspi_tree.py PROGRAM
@@ -57,7 +58,8 @@ def describe(node):
     states = node.getState()
     shown = [name for name, state in (("checked", pyatspi.STATE_CHECKED),
                                       ("focused", pyatspi.STATE_FOCUSED),
-                                      ("editable", pyatspi.STATE_EDITABLE))
+                                      ("editable", pyatspi.STATE_EDITABLE),
+                                      ("read only", pyatspi.STATE_READ_ONLY))
              if states.contains(state)]
     labels = labelled_by(node)
     text = ""
@@ -117,7 +119,7 @@ def main():
             node = by_name(nodes, role, name)
             if node is not None and label is not None:
                 check(name + " labelled by", labelled_by(node), [label])
-        lamps = {name: by_name(nodes, "unknown", name)
+        lamps = {name: by_name(nodes, "check box", name)
                  for name in ("Код в диапазоне", "Код вне диапазона")}
         if frame is None or None in lamps.values():
             return
@@ -129,6 +131,11 @@ def main():
         def checked(name):
             return lamps[name].getState().contains(pyatspi.STATE_CHECKED)
 
+        # A lamp is a check box that cannot be changed and takes no focus.
+        for name, lamp in lamps.items():
+            states = lamp.getState()
+            check(name + " read only", states.contains(pyatspi.STATE_READ_ONLY), True)
+            check(name + " focusable", states.contains(pyatspi.STATE_FOCUSABLE), False)
         check("green lamp at start", checked("Код в диапазоне"), False)
         check("red lamp at start", checked("Код вне диапазона"), False)
         # The focus starts in the bit depth: 8 bits; Tab twice to the maximum signal: 5 V;

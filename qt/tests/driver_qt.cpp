@@ -12,12 +12,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "qt/backend_qt.h"
@@ -194,6 +197,79 @@ std::vector<Color> pixels(NativeWindow* window) {
     return shown;
 }
 
+namespace {
+
+Picture pictureOf(const QImage& image) {
+    Picture picture{image.width(), image.height(), {}};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb value = image.pixel(x, y);
+            picture.pixels.push_back(rgb(static_cast<std::uint8_t>(qRed(value)),
+                                         static_cast<std::uint8_t>(qGreen(value)),
+                                         static_cast<std::uint8_t>(qBlue(value))));
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+Picture clientPicture(NativeWindow* window) {
+    return pictureOf(window->widget->grab().toImage());
+}
+
+Picture textAreaPicture(NativeWindow* control) {
+    QWidget* widget = control->widget;
+    QRect area = widget->rect();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        widget = combo->lineEdit();  // the list's field
+        area = widget->rect();
+    } else if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+        area = area.adjusted(2, 2, -2, -2);  // the sunken edge's two pixels each side
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        area = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    }
+    return pictureOf(widget->grab(area).toImage());
+}
+
+namespace {
+
+std::optional<QPalette> savedPalette;
+
+// Close to KDE's Breeze Dark: light grey text on near-black window, field and button colours.
+QPalette darkPalette() {
+    const QColor text(0xfc, 0xfc, 0xfc);
+    QPalette dark(text, QColor(0x29, 0x2c, 0x30), QColor(0x40, 0x46, 0x4c),
+                  QColor(0x10, 0x11, 0x12), QColor(0x2f, 0x34, 0x3f), text,
+                  QColor(0xff, 0xff, 0xff), QColor(0x14, 0x16, 0x18), QColor(0x20, 0x23, 0x26));
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::AlternateBase, QColor(0x1d, 0x1f, 0x22));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    dark.setColor(QPalette::HighlightedText, text);
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6e, 0x71, 0x75));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x6e, 0x71, 0x75));
+    return dark;
+}
+
+}  // namespace
+
+void useDarkColors() {
+    toolkit::startUp();
+    savedPalette = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    pump();
+}
+
+void restoreColors() {
+    if (savedPalette) {
+        QApplication::setPalette(*savedPalette);
+        savedPalette.reset();
+        pump();
+    }
+}
+
 long processMemoryKib() {
     std::ifstream status("/proc/self/status");
     std::string key;
@@ -211,8 +287,21 @@ Color resolve(Color color) {
         return color;
     }
     const QPalette palette = QApplication::palette();
-    const QColor c =
-        palette.color(color.system == SystemColor::ButtonFace ? QPalette::Window : QPalette::Base);
+    QPalette::ColorRole role = QPalette::Base;
+    switch (color.system) {
+        case SystemColor::ButtonFace:
+            role = QPalette::Window;
+            break;
+        case SystemColor::ButtonText:
+            role = QPalette::WindowText;
+            break;
+        case SystemColor::WindowText:
+            role = QPalette::Text;
+            break;
+        default:
+            break;
+    }
+    const QColor c = palette.color(role);
     return rgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                static_cast<std::uint8_t>(c.blue()));
 }
@@ -277,13 +366,18 @@ void noteStateChange(QAccessibleEvent* event) {
 
 }  // namespace
 
+// A lamp reads as a read-only check box that takes no focus: the indicator of a window system
+// whose screen reader has none.
 Accessible accessibleOf(NativeWindow* window) {
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(window->widget);
     if (read == nullptr) {
         return {};
     }
-    return {roleOf(read->role()), utf8(read->text(QAccessible::Name)),
-            utf8(read->text(QAccessible::Value)), read->state().checked != 0};
+    const QAccessible::State state = read->state();
+    const bool indicator =
+        read->role() == QAccessible::CheckBox && state.readOnly != 0 && state.focusable == 0;
+    return {indicator ? Role::Indicator : roleOf(read->role()), utf8(read->text(QAccessible::Name)),
+            utf8(read->text(QAccessible::Value)), state.checked != 0};
 }
 
 LabelledBy labelledBy(NativeWindow* control) {

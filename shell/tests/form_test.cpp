@@ -1,6 +1,8 @@
 // The form class and the window's element rules, on the headless control library.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,6 +52,57 @@ class Form : public ::testing::Test {
     void pressCalc() { headless::click(n().calcButton().native()); }
     Text result() { return toolkit::text(n().resultEdit().native()); }
 };
+
+// --- text colours ------------------------------------------------------------------------------
+
+// Every text of the window is in the default black, which stands for the system's text colour
+// of its background: the labels and the button on the button face, the fields on the window
+// background.
+TEST_F(Form, TextsTakeTheSystemTextColourOfTheirBackground) {
+    for (Label* label : n().labels()) {
+        EXPECT_EQ(headless::textColor(label->native()), toolkit::kButtonText)
+            << utf8FromCp1251(label->caption);
+    }
+    EXPECT_EQ(headless::textColor(n().calcButton().native()), toolkit::kButtonText);
+    for (WindowedElement* field : std::initializer_list<WindowedElement*>{
+             &n().voltageEdit(), &n().resultEdit(), &n().rangeCombo(), &n().bitsCombo()}) {
+        EXPECT_EQ(headless::textColor(field->native()), toolkit::kWindowText);
+    }
+}
+
+// A font's own colour, and black on a plain background, stay as they are; a font taken from
+// the window follows the element's own background.
+TEST(TextColour, FollowsTheSystemOnlyForDefaultBlackOnASystemBackground) {
+    using toolkit::Color;
+    using toolkit::rgb;
+    const struct {
+        Color background;
+        Color font;
+        bool parentFont;
+        Color shown;
+    } cases[] = {
+        {toolkit::kButtonFace, rgb(0, 0, 0), false, toolkit::kButtonText},
+        {toolkit::kWindowBackground, rgb(0, 0, 0), false, toolkit::kWindowText},
+        {toolkit::kWindowBackground, rgb(0, 0, 0), true, toolkit::kWindowText},
+        {toolkit::kButtonFace, rgb(128, 0, 0), false, rgb(128, 0, 0)},
+        {rgb(255, 255, 255), rgb(0, 0, 0), false, rgb(0, 0, 0)},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        freshProcess();
+        MainForm form;
+        form.settings.color = toolkit::kButtonFace;
+        form.init();
+        Label label(form);
+        label.settings.color = c.background;
+        label.settings.font.color = c.font;
+        label.settings.parentFont = c.parentFont;
+        label.caption = "x";
+        label.init();
+        EXPECT_EQ(headless::textColor(label.native()), c.shown) << "case " << i;
+    }
+    freshProcess();
+}
 
 // --- focus and Tab -----------------------------------------------------------------------------
 

@@ -43,6 +43,18 @@ Color pixel(NativeWindow* window, Point client);  // as shown
 // Every pixel of the control as shown, frame included, row by row.
 std::vector<Color> pixels(NativeWindow* window);
 Color resolve(Color color);  // a system colour's actual value
+// A rectangle of pixels as shown, row by row.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Color> pixels;
+};
+// The window's whole client area as shown, its controls included.
+Picture clientPicture(NativeWindow* window);
+// Where a control shows its text, inside its own edge: a list's field, an edit's client area,
+// a button's face within its bevel, the whole of a label.
+Picture textAreaPicture(NativeWindow* control);
+
 Rect clientArea(NativeWindow* window);
 // A combo box's list as the window system holds it, and the index of its picked item
 // (negative when none is).
@@ -71,6 +83,13 @@ LabelledBy labelledBy(NativeWindow* control);
 // How many state changes assistive technology was told of, for each window, while `action` ran.
 std::vector<int> accessibleStateChanges(const std::vector<NativeWindow*>& windows,
                                         const std::function<void()>& action);
+
+// Gives this process a dark colour scheme, as its user would choose one (Windows: the system
+// colours of a high-contrast black scheme; Linux: a dark application palette like KDE's Breeze
+// Dark), before the window is made or while it is open, until restoreColors() puts back the
+// colours it found; restoreColors() alone does nothing.
+void useDarkColors();
+void restoreColors();
 
 // Asks the window whether the user's session may end, as the system's session manager does.
 bool askEndSession(NativeWindow* window);

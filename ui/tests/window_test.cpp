@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "network/dispatch.h"
@@ -21,6 +26,16 @@
 #include "ui/tests/lamp_pictures.h"
 
 namespace adc {
+
+namespace toolkit {
+// A colour in failure messages, as #rrggbb.
+void PrintTo(const Color& color, std::ostream* out) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.red, color.green, color.blue);
+    *out << text;
+}
+}  // namespace toolkit
+
 namespace {
 
 namespace driver = toolkit::testing;
@@ -43,6 +58,7 @@ class Window : public ::testing::Test {
         network.reset();
         driver::pump();
         resetDispatch();
+        driver::restoreColors();  // after a test that chose a dark scheme
     }
 
     TClassMainForm_1237DD0& n() { return *network; }
@@ -121,6 +137,8 @@ class Window : public ::testing::Test {
         EXPECT_TRUE(shown == drawn) << (lamp.lit() ? "lit" : "dark") << " at " << expected.width()
                                     << " x " << expected.height();
     }
+
+    void expectEveryTextStandsOut();
 };
 
 // --- the window as it first shows ---------------------------------------------------------
@@ -563,6 +581,210 @@ TEST_F(Window, EachLampTellsAScreenReaderItsStateAndEveryChange) {
     // The same outcome again changes nothing and tells nothing.
     EXPECT_EQ(driver::accessibleStateChanges(lamps, [&] { pressCalc(); }),
               (std::vector<int>{0, 0}));
+}
+
+// --- colours -----------------------------------------------------------------------------------
+
+// One digest a pixel row (64-bit FNV-1a over its red, green and blue bytes), so that a
+// difference names its rows.
+std::vector<std::string> rowDigests(const driver::Picture& shown) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < shown.height; ++y) {
+        std::uint64_t hash = 14695981039346656037ULL;
+        for (int x = 0; x < shown.width; ++x) {
+            const toolkit::Color c = shown.pixels[static_cast<std::size_t>(y * shown.width + x)];
+            for (const std::uint8_t byte : {c.red, c.green, c.blue}) {
+                hash = (hash ^ byte) * 1099511628211ULL;
+            }
+        }
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        rows.emplace_back(text);
+    }
+    return rows;
+}
+
+// The golden file: "width height" on its first line, then one digest a row.
+std::vector<std::string> goldenLines(const driver::Picture& shown) {
+    std::vector<std::string> lines = rowDigests(shown);
+    lines.insert(lines.begin(), std::to_string(shown.width) + " " + std::to_string(shown.height));
+    return lines;
+}
+
+// A binary PPM, for a look at what the window showed.
+void writePpm(const std::string& path, const driver::Picture& shown) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << shown.width << " " << shown.height << "\n255\n";
+    for (const toolkit::Color c : shown.pixels) {
+        out.put(static_cast<char>(c.red))
+            .put(static_cast<char>(c.green))
+            .put(static_cast<char>(c.blue));
+    }
+}
+
+// With the system's default colours the window shows, pixel for pixel, what it showed when
+// every text was plain black: the whole client area, with the focus moved by Tab to the button
+// so that no caret blinks. ADC_RECORD_WINDOW_GOLDEN=1 records the file again.
+TEST_F(Window, DefaultColoursShowTheRecordedPicture) {
+    if (dpi() != 96) {
+        GTEST_SKIP() << "the picture is recorded at 96 dpi; this screen has " << dpi();
+    }
+    ASSERT_TRUE(
+        driver::pumpUntil([&] { return toolkit::focusedWindow() == n().bitsCombo().native(); }));
+    driver::pressKey(Key::Tab);
+    ASSERT_EQ(toolkit::focusedWindow(), n().calcButton().native());
+    driver::pump();
+    const driver::Picture shown = driver::clientPicture(n().mainForm().native());
+    ASSERT_EQ(shown.pixels.size(), static_cast<std::size_t>(shown.width * shown.height));
+    const std::vector<std::string> lines = goldenLines(shown);
+    if (const char* record = std::getenv("ADC_RECORD_WINDOW_GOLDEN"); record && *record == '1') {
+        std::ofstream out(ADC_WINDOW_GOLDEN);
+        for (const std::string& line : lines) {
+            out << line << "\n";
+        }
+        writePpm(ADC_WINDOW_SHOWN, shown);
+        GTEST_SKIP() << "recorded " << ADC_WINDOW_GOLDEN;
+    }
+    std::ifstream in(ADC_WINDOW_GOLDEN);
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(in, line);) {
+        expected.push_back(line);
+    }
+    ASSERT_FALSE(expected.empty()) << "no golden file at " << ADC_WINDOW_GOLDEN;
+    if (lines != expected) {
+        writePpm(ADC_WINDOW_SHOWN, shown);
+        int differing = 0;
+        std::size_t first = 0;
+        for (std::size_t i = std::min(lines.size(), expected.size()); i-- > 0;) {
+            if (lines[i] != expected[i]) {
+                ++differing;
+                first = i;
+            }
+        }
+        ADD_FAILURE() << "the window differs from " << ADC_WINDOW_GOLDEN << " (size " << lines[0]
+                      << ", recorded " << expected[0] << ") in " << differing
+                      << " lines, the first line " << first + 1 << "; it showed "
+                      << ADC_WINDOW_SHOWN;
+    }
+}
+
+// WCAG's relative luminance of an sRGB colour, and the contrast ratio of two colours.
+double luminance(toolkit::Color c) {
+    const auto linear = [](std::uint8_t channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+double contrast(toolkit::Color a, toolkit::Color b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A control's text as it stands out: its background is its most frequent colour, its text the
+// pixel of greatest contrast to that. A control all of one colour shows no text: 1.
+struct TextLook {
+    toolkit::Color background;
+    double contrast = 0;
+};
+
+TextLook textLook(const driver::Picture& shown) {
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (const toolkit::Color c : shown.pixels) {
+        ++counts[{c.red, c.green, c.blue}];
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](auto& a, auto& b) { return a.second < b.second; });
+    if (most == counts.end()) {
+        return {};
+    }
+    const auto [r, g, b] = most->first;
+    const toolkit::Color background = toolkit::rgb(
+        static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
+    double greatest = 1;
+    for (const toolkit::Color c : shown.pixels) {
+        greatest = std::max(greatest, contrast(c, background));
+    }
+    return {background, greatest};
+}
+
+// Every text stands out from its background by at least WCAG's 4.5:1: the labels, the title
+// and the credit, the voltage and the result with a text in them, both lists' fields with a
+// pick, and the button. The backgrounds are the system's colours of the moment, which shows
+// that the window follows the scheme (the button's face is the system's own).
+void Window::expectEveryTextStandsOut() {
+    enter("1", 1, 1);
+    pressCalc();
+    ASSERT_EQ(result(), "51.2");
+    struct Shown {
+        std::string name;
+        toolkit::NativeWindow* window;
+        toolkit::NativeWindow* focus;  // elsewhere, so that no caret, selection or focus mark shows
+        std::optional<toolkit::Color> background;
+    };
+    toolkit::NativeWindow* button = n().calcButton().native();
+    std::vector<Shown> texts = {
+        {"voltage", n().voltageEdit().native(), button, toolkit::kWindowBackground},
+        {"result", n().resultEdit().native(), button, toolkit::kWindowBackground},
+        {"range list", n().rangeCombo().native(), button, toolkit::kWindowBackground},
+        {"bits list", n().bitsCombo().native(), button, toolkit::kWindowBackground},
+        {"button", button, n().bitsCombo().native(), std::nullopt},
+    };
+    for (Label* label : n().labels()) {
+        texts.push_back(
+            {utf8FromCp1251(label->caption), label->native(), button, toolkit::kButtonFace});
+    }
+    double lowest = 22;  // above the greatest ratio, 21
+    std::string lowestName;
+    for (const Shown& text : texts) {
+        toolkit::setFocus(text.focus);
+        driver::pump();
+        const TextLook look = textLook(driver::textAreaPicture(text.window));
+        const double ratio = look.contrast;
+        EXPECT_GE(ratio, 4.5) << text.name;
+        if (text.background) {
+            EXPECT_EQ(look.background, driver::resolve(*text.background)) << text.name;
+        }
+        if (ratio < lowest) {
+            lowest = ratio;
+            lowestName = text.name;
+        }
+    }
+    RecordProperty("lowestContrast", std::to_string(lowest));
+    std::printf("lowest text contrast %.2f:1 (%s)\n", lowest, lowestName.c_str());
+}
+
+// A dark scheme (a high-contrast black one on Windows, a Breeze-Dark-like palette on Linux)
+// chosen before the program starts...
+class DarkWindow : public Window {
+  protected:
+    void SetUp() override {
+        driver::useDarkColors();
+        Window::SetUp();
+    }
+};
+
+TEST_F(DarkWindow, EveryTextStandsOutFromItsBackground) {
+    expectEveryTextStandsOut();
+}
+
+// ...or while the window is open. The colours found come back afterwards, for the tests that
+// follow in the same session.
+TEST_F(Window, EveryTextFollowsADarkSchemeChosenWhileItIsOpen) {
+    const toolkit::Color systemColors[] = {toolkit::kButtonFace, toolkit::kWindowBackground,
+                                           toolkit::kButtonText, toolkit::kWindowText};
+    std::vector<toolkit::Color> found;
+    for (const toolkit::Color color : systemColors) {
+        found.push_back(driver::resolve(color));
+    }
+    driver::useDarkColors();
+    expectEveryTextStandsOut();
+    driver::restoreColors();
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(driver::resolve(systemColors[i]), found[i]);
+    }
 }
 
 // --- soak -------------------------------------------------------------------------------------

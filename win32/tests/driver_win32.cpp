@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ui/cp1251.h"
@@ -229,6 +231,94 @@ std::vector<Color> pixels(NativeWindow* window) {
     return shown;
 }
 
+namespace {
+
+// Copies `area` of the window's client area as shown, children included, into a bitmap of
+// our own and reads it back: one copy instead of a call a pixel.
+Picture capture(HWND hwnd, RECT area) {
+    Picture picture{area.right - area.left, area.bottom - area.top, {}};
+    HDC shown = GetDCEx(hwnd, nullptr, DCX_CACHE);  // children not clipped away
+    HDC memory = CreateCompatibleDC(shown);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, picture.width, picture.height, shown, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* quads = static_cast<const RGBQUAD*>(bits);
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        picture.pixels.push_back(rgb(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, shown);
+    return picture;
+}
+
+}  // namespace
+
+Picture clientPicture(NativeWindow* window) {
+    RedrawWindow(window->hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client;
+    GetClientRect(window->hwnd, &client);
+    return capture(window->hwnd, client);
+}
+
+Picture textAreaPicture(NativeWindow* control) {
+    HWND hwnd = control->hwnd;
+    wchar_t kind[16] = {};
+    GetClassNameW(hwnd, kind, 16);
+    if (lstrcmpiW(kind, L"ComboBox") == 0) {
+        hwnd = FindWindowExW(hwnd, nullptr, L"Edit", nullptr);  // the list's field
+    }
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT area;
+    GetClientRect(hwnd, &area);
+    if (lstrcmpiW(kind, L"Button") == 0) {
+        InflateRect(&area, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    }
+    return capture(hwnd, area);
+}
+
+namespace {
+
+// The system colours of a high-contrast black scheme: white text on black, and the edges,
+// selection and grey text of such a scheme.
+constexpr int kDarkIndices[] = {COLOR_WINDOW,    COLOR_WINDOWTEXT,    COLOR_BTNFACE,
+                                COLOR_BTNTEXT,   COLOR_3DHILIGHT,     COLOR_3DLIGHT,
+                                COLOR_3DSHADOW,  COLOR_3DDKSHADOW,    COLOR_WINDOWFRAME,
+                                COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT};
+constexpr COLORREF kDarkValues[] = {RGB(0, 0, 0),       RGB(255, 255, 255), RGB(0, 0, 0),
+                                    RGB(255, 255, 255), RGB(255, 255, 255), RGB(192, 192, 192),
+                                    RGB(128, 128, 128), RGB(255, 255, 255), RGB(255, 255, 255),
+                                    RGB(26, 235, 255),  RGB(0, 0, 0),       RGB(63, 242, 63)};
+constexpr int kDarkCount = static_cast<int>(std::size(kDarkIndices));
+static_assert(std::size(kDarkValues) == std::size(kDarkIndices));
+
+COLORREF savedColors[kDarkCount];
+bool colorsSaved = false;
+
+}  // namespace
+
+// SetSysColors changes the colours of the running session only, never the user's saved
+// scheme; restoreColors puts the found values back for the tests that follow in this session.
+void useDarkColors() {
+    for (int i = 0; i < kDarkCount; ++i) {
+        savedColors[i] = GetSysColor(kDarkIndices[i]);
+    }
+    colorsSaved = SetSysColors(kDarkCount, kDarkIndices, kDarkValues) != FALSE;
+    pump();
+}
+
+void restoreColors() {
+    if (std::exchange(colorsSaved, false)) {
+        SetSysColors(kDarkCount, kDarkIndices, savedColors);
+        pump();
+    }
+}
+
 long processMemoryKib() {
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof memory;
@@ -240,8 +330,21 @@ Color resolve(Color color) {
     if (color.system == SystemColor::None) {
         return color;
     }
-    const COLORREF value =
-        GetSysColor(color.system == SystemColor::ButtonFace ? COLOR_BTNFACE : COLOR_WINDOW);
+    int index = COLOR_WINDOW;
+    switch (color.system) {
+        case SystemColor::ButtonFace:
+            index = COLOR_BTNFACE;
+            break;
+        case SystemColor::ButtonText:
+            index = COLOR_BTNTEXT;
+            break;
+        case SystemColor::WindowText:
+            index = COLOR_WINDOWTEXT;
+            break;
+        default:
+            break;
+    }
+    const COLORREF value = GetSysColor(index);
     return rgb(GetRValue(value), GetGValue(value), GetBValue(value));
 }
 
