@@ -106,4 +106,32 @@ void EditWidget::paintEvent(QPaintEvent* event) {
     }
 }
 
+EditWidget::Selection EditWidget::current() const {
+    return hasSelectedText() ? Selection{selectionStart(), selectionLength()}
+                             : Selection{cursorPosition(), 0};
+}
+
+int EditWidget::selectionBegin() const {
+    return kept_ ? kept_->start : current().start;
+}
+
+void EditWidget::placeCaret(int position) {
+    kept_.reset();
+    deselect();
+    setCursorPosition(position);
+}
+
+void EditWidget::focusOutEvent(QFocusEvent* event) {
+    const Selection before = current();
+    QLineEdit::focusOutEvent(event);
+    kept_ = before;
+}
+
+void EditWidget::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (const std::optional<Selection> kept = std::exchange(kept_, std::nullopt)) {
+        setSelection(kept->start, kept->length);
+    }
+}
+
 }  // namespace adc::toolkit::qt

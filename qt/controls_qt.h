@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QValidator>
+#include <optional>
 
 namespace adc::toolkit::qt {
 
@@ -39,17 +40,32 @@ class SingleLineValidator final : public QValidator {
     State validate(QString& input, int& position) const override;
 };
 
-// A single-line edit that can have the sunken 3D edge instead of Qt's own flat frame.
+// A single-line edit that can have the sunken 3D edge instead of Qt's own flat frame, and that
+// keeps its selection while another control has the focus, as the standard edit does: Qt's
+// drops it, and a result written after a click would put the caret at the selection's end.
 class EditWidget final : public QLineEdit {
   public:
     explicit EditWidget(QWidget* parent);
     void setSunken(bool sunken);
+    // Where the selection begins, or the caret when nothing is selected, the focus or not.
+    int selectionBegin() const;
+    // Nothing selected, the caret at `position`.
+    void placeCaret(int position);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
+    struct Selection {
+        int start = 0;
+        int length = 0;
+    };
+    Selection current() const;
+
     bool sunken_ = false;
+    std::optional<Selection> kept_;  // while another control has the focus
 };
 
 }  // namespace adc::toolkit::qt

@@ -534,11 +534,18 @@ void setTextLimit(NativeWindow* edit, int limit) {
 }
 
 int selectionStart(NativeWindow* edit) {
+    if (auto* field = dynamic_cast<qt::EditWidget*>(edit->widget.data())) {
+        return field->selectionBegin();
+    }
     QLineEdit* line = editOf(edit);
     return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
 }
 
 void setCaret(NativeWindow* edit, int position) {
+    if (auto* field = dynamic_cast<qt::EditWidget*>(edit->widget.data())) {
+        field->placeCaret(position);
+        return;
+    }
     editOf(edit)->deselect();
     editOf(edit)->setCursorPosition(position);
 }

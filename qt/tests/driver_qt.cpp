@@ -90,6 +90,10 @@ Qt::Key qtKey(Key key, bool shift) {
             return Qt::Key_Left;
         case Key::Right:
             return Qt::Key_Right;
+        case Key::Home:
+            return Qt::Key_Home;
+        case Key::End:
+            return Qt::Key_End;
     }
     return Qt::Key_unknown;
 }

@@ -13,7 +13,7 @@
 namespace adc::toolkit::testing {
 
 // OpenList is Alt+Down, which opens a combo box's list.
-enum class Key { Tab, Space, Enter, Up, Down, Left, Right, OpenList };
+enum class Key { Tab, Space, Enter, Up, Down, Left, Right, Home, End, OpenList };
 
 // Handles every pending event, paints included.
 void pump();

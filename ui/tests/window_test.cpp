@@ -476,6 +476,24 @@ TEST_F(Window, AFailedClickKeepsTheEarlierCodeAndTheCaretStays) {
     EXPECT_EQ(result(), "102.4");
 }
 
+// An edit keeps its selection while another control has the focus, so that the result written
+// by a click puts the caret where the selection began.
+TEST_F(Window, AClickPutsTheCaretWhereTheResultsSelectionBegan) {
+    enter("1", 1, 1);
+    pressCalc();
+    ASSERT_EQ(result(), "51.2");
+    toolkit::setFocus(n().resultEdit().native());
+    driver::pressKey(Key::Home);
+    driver::pressKey(Key::Right);
+    driver::pressKey(Key::End, /*shift=*/true);  // "1.2" selected
+    pressCalc();                                 // by mouse: the button takes the focus
+    driver::pressKey(Key::Tab, /*shift=*/true);  // the bit depth
+    driver::pressKey(Key::Tab, /*shift=*/true);  // the result again
+    ASSERT_EQ(toolkit::focusedWindow(), n().resultEdit().native());
+    driver::typeKeys("Y");
+    EXPECT_EQ(result(), "5Y1.2");
+}
+
 TEST_F(Window, AnOverflowIsReportedAndTheWindowGoesOn) {
     for (const char* voltage : {"1e400", "1e308"}) {
         enter(voltage, 0, 1);

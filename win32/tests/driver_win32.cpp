@@ -72,6 +72,10 @@ UINT virtualKey(Key key) {
             return VK_LEFT;
         case Key::Right:
             return VK_RIGHT;
+        case Key::Home:
+            return VK_HOME;
+        case Key::End:
+            return VK_END;
     }
     return 0;
 }
