@@ -21,9 +21,11 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboWidget::edited);
     setValidator(new SingleLineValidator(this));
     connect(this, &QComboBox::activated, this, [this] {
-        if (std::exchange(keepTyped_, false)) {
+        const bool typed = std::exchange(keepTyped_, false);
+        if (typed) {
             setEditText(typedWhileOpen_);
         }
+        pickedFromList_ = !typed;
     });
     // Moving through the open list leaves the typed text behind.
     connect(view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -36,6 +38,8 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
 
 void ComboWidget::showPopup() {
     keepTyped_ = false;
+    pickedFromList_ = false;
+    lineEdit()->selectAll();  // what is typed into the open list replaces the field
     QComboBox::showPopup();
     if (currentIndex() < 0) {
         view()->selectionModel()->clear();
@@ -60,6 +64,9 @@ bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ComboWidget::edited(const QString& text) {
+    if (std::exchange(pickedFromList_, false)) {
+        return;  // the first change after a pick leaves the list alone
+    }
     const bool listOpen = view()->isVisible();
     const int pick = listOpen && !text.isEmpty() ? findText(text, Qt::MatchStartsWith) : -1;
     const int cursor = lineEdit()->cursorPosition();

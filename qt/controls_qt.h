@@ -13,8 +13,10 @@ namespace adc::toolkit::qt {
 // A drop-down with an editable field that keeps its list's pick as the standard one does:
 // typing while the list is closed takes the pick away; typing while it is open picks the first
 // item that begins with the typed text, or none, and the field keeps the typed text when the
-// list closes on that pick. An opened list highlights the pick, or nothing, so that the first
-// Down goes to the first item.
+// list closes on that pick. The first change of the field after the user picked from the list
+// (with the keys or the mouse, not by typing) leaves the pick alone. Opening the list selects
+// the field's text, and the list highlights the pick, or nothing, so that the first Down goes
+// to the first item.
 class ComboWidget final : public QComboBox {
   public:
     explicit ComboWidget(QWidget* parent);
@@ -29,6 +31,7 @@ class ComboWidget final : public QComboBox {
     QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
     bool keepTyped_ = false;
     bool followingTyping_ = false;
+    bool pickedFromList_ = false;  // by the user, from the list: the next edit keeps the pick
 };
 
 // Keeps a single-line field on one line as the standard edit does: a pasted text ends at its

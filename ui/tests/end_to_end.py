@@ -252,6 +252,8 @@ def geometry(window):
 #   type-list: (list, text) typed over the list's field with the list closed;
 #   type-open-list: (list, text) typed into the field with the list opened by Alt+Down, then
 #       Return;
+#   type-at-end: (list, text) typed at the end of the list's field, after a click into it and
+#       End, with nothing selected;
 #   type-voltage: text typed over the voltage;
 #   tab-to-button-and-arrows: focus the bit depth's field, Tab to the button, then every
 #       arrow key, which must leave the focus there;
@@ -276,6 +278,12 @@ USER_ACTIONS = (
     ("5 V of 3.3 V at 10 bits is out of range",
      [("mouse-pick", ("range", 0)), ("type-voltage", "5"), ("press", "mouse")],
      "1551.51515151515", True),
+    ("one keystroke after a mouse pick keeps the pick: 2 V of 9 V at 10 bits",
+     [("mouse-pick", ("range", 2)), ("type-at-end", ("range", "x")), ("type-voltage", "2"),
+      ("press", "mouse")], "227.555555555556", False),
+    ("the second takes it away: 1 V computes nothing, the result stays",
+     [("type-at-end", ("range", "y")), ("type-voltage", "1"), ("press", "mouse")],
+     "227.555555555556", False),
 )
 
 
@@ -296,6 +304,11 @@ def act(w, action, argument):
         w.key("alt+Down")
         sh("xdotool", "type", "--delay", "60", "--", text)
         w.key("Return")
+    elif action == "type-at-end":
+        place, text = argument
+        w.click(LISTS[place])
+        w.key("End")
+        sh("xdotool", "type", "--delay", "60", "--", text)
     elif action == "type-voltage":
         w.replace_text(VOLTAGE, argument)
     elif action == "tab-to-button-and-arrows":

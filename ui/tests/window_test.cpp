@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -375,6 +376,59 @@ TEST_F(Window, TypingIntoAnOpenListPicksTheFirstItemThatBeginsSo) {
     driver::pressKey(Key::Enter);
     EXPECT_EQ(driver::pickedItem(n().bitsCombo().native()), 2);
     EXPECT_EQ(driver::visibleTextUtf8(n().bitsCombo().native()), "1");  // the field keeps it
+}
+
+// The standard drop-down leaves the list alone on the first change of its field after the user
+// picked with the keys: one keystroke keeps the pick, the next takes it away. A pick made by
+// the program, or by typing into the open list, goes with the first keystroke, and an opened
+// list follows the typing again.
+TEST_F(Window, OneKeystrokeAfterAPickByTheKeysKeepsThePick) {
+    toolkit::NativeWindow* range = n().rangeCombo().native();  // 3.3, 5, 9, 12, 24
+    const auto pickWithKeys = [&](std::vector<Key> keys, const Text& typed) {
+        driver::chooseItem(range, -1);
+        toolkit::setFocus(range);
+        for (Key key : keys) {
+            driver::pressKey(key);
+        }
+        driver::typeKeys(typed);
+        if (!keys.empty() && keys.front() == Key::OpenList) {
+            driver::pressKey(Key::Enter);
+        }
+    };
+    const struct {
+        const char* how;
+        std::function<void()> pick;
+        int picked;
+        int afterOneKey;
+    } cases[] = {
+        {"by the program", [&] { driver::chooseItem(range, 2); }, 2, -1},
+        {"open list, Down, Enter",
+         [&] {
+             pickWithKeys({Key::OpenList, Key::Down}, "");
+         },
+         0, 0},
+        {"closed list, Down, Down",
+         [&] {
+             pickWithKeys({Key::Down, Key::Down}, "");
+         },
+         1, 1},
+        {"open list, typed 1, Enter", [&] { pickWithKeys({Key::OpenList}, "1"); }, 3, -1},
+    };
+    for (const auto& c : cases) {
+        c.pick();
+        ASSERT_EQ(driver::pickedItem(range), c.picked) << c.how;
+        toolkit::setFocus(range);
+        driver::pressKey(Key::End);
+        driver::typeKeys("x");
+        EXPECT_EQ(driver::pickedItem(range), c.afterOneKey) << c.how;
+        driver::typeKeys("y");
+        EXPECT_EQ(driver::pickedItem(range), -1) << c.how;
+    }
+    pickWithKeys({Key::OpenList, Key::Down}, "");  // 3.3
+    driver::pressKey(Key::OpenList);
+    driver::typeKeys("2");
+    EXPECT_EQ(driver::pickedItem(range), 4);  // "24"
+    driver::pressKey(Key::Enter);
 }
 
 TEST_F(Window, AnOpenedListHighlightsNothingSoTwoDownsPickTheSecondItem) {
