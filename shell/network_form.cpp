@@ -78,7 +78,9 @@ TClassMainForm_1237DD0::~TClassMainForm_1237DD0() {
     }
 }
 
-// The control table, row by row; kept in its columns by hand.
+// The window and its controls, one row each in creation order (place and size, background,
+// font, caption), with the invisible elements created where the chain needs them; kept in its
+// columns by hand.
 // clang-format off
 void TClassMainForm_1237DD0::createWindowAndControls() {
     MainForm& form = create(mainForm_, "MainForm");
@@ -172,13 +174,22 @@ void TClassMainForm_1237DD0::createWindowAndControls() {
 // clang-format on
 
 void TClassMainForm_1237DD0::writeLinks() {
-    wireChain(
-        {*calcHub_, *levelsMath_, *stepMath_, *codeMath_, *rangeCheck_, *overHub_, *inRangeHub_},
-        {calcButton_->clickedOut, endpoint<&ComboBox::selectedText>(*bitsCombo_),
-         endpoint<&ComboBox::selectedText>(*rangeCombo_), endpoint<&Edit::text>(*voltageEdit_),
-         endpoint<&Edit::setText>(*resultEdit_), endpoint<&LED::switchOn>(*overLamp_),
-         endpoint<&LED::switchOff>(*overLamp_), endpoint<&LED::switchOn>(*okLamp_),
-         endpoint<&LED::switchOff>(*okLamp_)});
+    wireChain({.calcHub = *calcHub_,
+               .levelsMath = *levelsMath_,
+               .stepMath = *stepMath_,
+               .codeMath = *codeMath_,
+               .rangeCheck = *rangeCheck_,
+               .overHub = *overHub_,
+               .inRangeHub = *inRangeHub_},
+              {.calcButtonClicked = calcButton_->clickedOut,
+               .bitsSelectedText = endpoint<&ComboBox::selectedText>(*bitsCombo_),
+               .rangeSelectedText = endpoint<&ComboBox::selectedText>(*rangeCombo_),
+               .voltageText = endpoint<&Edit::text>(*voltageEdit_),
+               .resultSetText = endpoint<&Edit::setText>(*resultEdit_),
+               .overLampSwitchOn = endpoint<&LED::switchOn>(*overLamp_),
+               .overLampSwitchOff = endpoint<&LED::switchOff>(*overLamp_),
+               .okLampSwitchOn = endpoint<&LED::switchOn>(*okLamp_),
+               .okLampSwitchOff = endpoint<&LED::switchOff>(*okLamp_)});
 }
 
 std::vector<Label*> TClassMainForm_1237DD0::labels() const {

@@ -70,13 +70,22 @@ class ClickChain : public testing::LiveDispatch {
 
     void SetUp() override {
         LiveDispatch::SetUp();
-        wireChain(
-            {calcHub, levelsMath, stepMath, codeMath, rangeCheck, overHub, inRangeHub},
-            {calcButtonClicked, endpoint<&FakeCombo::selectedText>(bitsCombo),
-             endpoint<&FakeCombo::selectedText>(rangeCombo),
-             endpoint<&FakeEdit::getText>(voltageEdit), endpoint<&FakeEdit::setText>(resultEdit),
-             endpoint<&FakeLamp::switchOn>(overLamp), endpoint<&FakeLamp::switchOff>(overLamp),
-             endpoint<&FakeLamp::switchOn>(okLamp), endpoint<&FakeLamp::switchOff>(okLamp)});
+        wireChain({.calcHub = calcHub,
+                   .levelsMath = levelsMath,
+                   .stepMath = stepMath,
+                   .codeMath = codeMath,
+                   .rangeCheck = rangeCheck,
+                   .overHub = overHub,
+                   .inRangeHub = inRangeHub},
+                  {.calcButtonClicked = calcButtonClicked,
+                   .bitsSelectedText = endpoint<&FakeCombo::selectedText>(bitsCombo),
+                   .rangeSelectedText = endpoint<&FakeCombo::selectedText>(rangeCombo),
+                   .voltageText = endpoint<&FakeEdit::getText>(voltageEdit),
+                   .resultSetText = endpoint<&FakeEdit::setText>(resultEdit),
+                   .overLampSwitchOn = endpoint<&FakeLamp::switchOn>(overLamp),
+                   .overLampSwitchOff = endpoint<&FakeLamp::switchOff>(overLamp),
+                   .okLampSwitchOn = endpoint<&FakeLamp::switchOn>(okLamp),
+                   .okLampSwitchOff = endpoint<&FakeLamp::switchOff>(okLamp)});
     }
 
     void click() { emitNull(calcButtonClicked); }
