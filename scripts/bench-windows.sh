@@ -9,9 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-bash scripts/install-deps.sh cmake ninja-build python3 dpkg-dev g++-mingw-w64-x86-64-posix \
-    binutils-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils openbox fonts-wine \
-    fonts-liberation
+bash scripts/install-deps.sh build windows display debian-sources
 
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 gbench=$root/build/win-speed-gbench

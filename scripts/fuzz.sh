@@ -13,7 +13,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-bash scripts/install-deps.sh build-essential cmake ninja-build clang libclang-rt-14-dev
+bash scripts/install-deps.sh build clang
 
 build=build/fuzz
 # No tests (GoogleTest), no benchmarks and no Qt: the harnesses need none of them.

@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages named on the command line that are not installed yet.
+# Installs the packages of the groups named on the command line (scripts/packages.txt) that
+# are not installed yet.
 set -euo pipefail
+list="$(dirname "$0")/packages.txt"
+
+wanted=()
+for group in "$@"; do
+    line=$(grep -E "^$group:" "$list" || true)
+    if [ -z "$line" ]; then
+        echo "install-deps.sh: no group '$group' in $list" >&2
+        exit 2
+    fi
+    read -r -a packages <<<"${line#*:}"
+    wanted+=("${packages[@]}")
+done
 
 missing=()
-for package in "$@"; do
+for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
         missing+=("$package")
     fi

@@ -6,8 +6,7 @@ cd "$(dirname "$0")/.."
 
 # GoogleTest's sources too: the build directory is the one scripts/test.sh tests, with its
 # tests; only the program is built here.
-bash scripts/install-deps.sh cmake ninja-build python3 googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-win32 lld \
-    binutils-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation
+bash scripts/install-deps.sh build tests windows
 
 cmake --preset windows
 cmake --build --preset windows --target adc_calculator_shipped -j "$(nproc)"

@@ -6,8 +6,7 @@ cd "$(dirname "$0")/.."
 
 # GoogleTest and Qt's private headers too: the build directory is the one scripts/test.sh
 # tests, with its tests.
-bash scripts/install-deps.sh build-essential cmake ninja-build python3 qt6-base-dev \
-    qt6-base-private-dev libgtest-dev fonts-liberation
+bash scripts/install-deps.sh build tests linux
 
 cmake --preset release
 cmake --build --preset release --target adc-calculator -j "$(nproc)"

@@ -7,10 +7,7 @@ cd "$(dirname "$0")/.."
 
 # Both programs from the presets scripts/test.sh builds (tests included, hence GoogleTest and
 # Qt's private headers), and the private display they are shot on.
-bash scripts/install-deps.sh build-essential cmake ninja-build python3 qt6-base-dev \
-    qt6-base-private-dev libgtest-dev googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-win32 lld \
-    binutils-mingw-w64-x86-64 wine wine64 xvfb x11-utils openbox xdotool imagemagick \
-    fonts-wine fonts-liberation
+bash scripts/install-deps.sh build tests linux windows display
 
 cmake --preset windows
 cmake --build --preset windows --target adc_calculator_shipped -j "$(nproc)"

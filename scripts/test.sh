@@ -8,12 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh build-essential cmake ninja-build googletest libgtest-dev \
-    libgmock-dev libbenchmark-dev python3 clang-format git qt6-base-dev qt6-base-private-dev \
-    g++-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-win32 lld binutils-mingw-w64-x86-64 wine wine64 \
-    xvfb xauth x11-utils \
-    openbox xdotool xclip wmctrl fonts-wine fonts-liberation imagemagick g++-aarch64-linux-gnu qemu-user \
-    clang dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+bash scripts/install-deps.sh build tests linux windows display screen-reader clang arm64
 
 jobs=$(nproc)
 
