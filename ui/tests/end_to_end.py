@@ -13,6 +13,7 @@ exit codes.
 Usage: end_to_end.py [--wine] PROGRAM    (--wine: a Windows program, started under Wine)
 """
 
+import contextlib
 import os
 import subprocess
 import sys
@@ -324,15 +325,20 @@ def act(w, action, argument):
     return True
 
 
-def start(exe, purpose):
-    """Starts the calculator; its process and window id, or None when no window shows."""
-    calc = Calculator(exe)
+@contextlib.contextmanager
+def running(exe, purpose, env=None):
+    """Starts the calculator and gives its process and window id, or None when no window shows.
+    A program still running at the end is killed, so that a step that fails never leaves it
+    behind for the next part."""
+    calc = Calculator(exe, env=env)
     window_id = find_window(TITLE)
     check(window_id is not None, "the calculator window shows for " + purpose)
-    if window_id is None:
-        calc.process.kill()
-        return None
-    return calc, window_id
+    try:
+        yield (calc, window_id) if window_id is not None else None
+    finally:
+        if calc.process.poll() is None:
+            calc.process.kill()
+            calc.process.wait()
 
 
 def check_lamps(w, name, red):
@@ -343,20 +349,20 @@ def check_lamps(w, name, red):
 
 
 def user_actions(exe):
-    started = start(exe, "the user actions")
-    if started is None:
-        return
-    calc, window_id = started
-    w = Window(window_id)
-    for name, steps, shown, red in USER_ACTIONS:
-        done = all(act(w, action, argument) for action, argument in steps)
-        check(done, "%s: every step could be taken" % name)
-        got = w.read_text(RESULT)
-        check(got == shown, "%s: shows %s (got %r)" % (name, shown, got))
-        check_lamps(w, name, red)
-    sh("xdotool", "windowactivate", "--sync", window_id)
-    w.key("alt+F4")
-    check(calc.wait() == 0, "the user actions end with exit code 0")
+    with running(exe, "the user actions") as started:
+        if started is None:
+            return
+        calc, window_id = started
+        w = Window(window_id)
+        for name, steps, shown, red in USER_ACTIONS:
+            done = all(act(w, action, argument) for action, argument in steps)
+            check(done, "%s: every step could be taken" % name)
+            got = w.read_text(RESULT)
+            check(got == shown, "%s: shows %s (got %r)" % (name, shown, got))
+            check_lamps(w, name, red)
+        sh("xdotool", "windowactivate", "--sync", window_id)
+        w.key("alt+F4")
+        check(calc.wait() == 0, "the user actions end with exit code 0")
 
 
 # What a hostile user puts into the voltage, with 5 V and 8 bits picked: (what, how, text, code,
@@ -388,83 +394,83 @@ def new_windows(before):
 
 
 def hostile(exe):
-    started = start(exe, "hostile input")
-    if started is None:
-        return
-    calc, window_id = started
-    w = Window(window_id)
-    w.pick(RANGE, RANGE_ITEMS.index("5"))
-    w.pick(BITS, BITS_ITEMS.index("8"))
-    for name, how, text, shown, red in HOSTILE_INPUTS:
-        if how == "paste":
-            paste(w, VOLTAGE, text)
-        else:
-            w.replace_text(VOLTAGE, text)
+    with running(exe, "hostile input") as started:
+        if started is None:
+            return
+        calc, window_id = started
+        w = Window(window_id)
+        w.pick(RANGE, RANGE_ITEMS.index("5"))
+        w.pick(BITS, BITS_ITEMS.index("8"))
+        for name, how, text, shown, red in HOSTILE_INPUTS:
+            if how == "paste":
+                paste(w, VOLTAGE, text)
+            else:
+                w.replace_text(VOLTAGE, text)
+            w.click(BUTTON)
+            # The program takes its input in order, so the copy after the click waits for the
+            # paste and the click to be done: Wine's edit takes seconds over a long text.
+            started = time.time()
+            got = w.read_text(RESULT, timeout=60)
+            check(got == shown, "%s: shows %s (got %r after %.1f s)"
+                  % (name, shown, got, time.time() - started))
+            check_lamps(w, name, red)
+
+        # 2,000 clicks as fast as X sends them, then one more that must compute right.
+        w.replace_text(VOLTAGE, "1")
+        sh("xdotool", "mousemove", "--sync", str(w.x + BUTTON[0]), str(w.y + BUTTON[1]),
+           "click", "--repeat", "2000", "--delay", "1", "1")
+        w.replace_text(VOLTAGE, "2")
         w.click(BUTTON)
-        # The program takes its input in order, so the copy after the click waits for the
-        # paste and the click to be done: Wine's edit takes seconds over a long text.
-        started = time.time()
         got = w.read_text(RESULT, timeout=60)
-        check(got == shown, "%s: shows %s (got %r after %.1f s)"
-              % (name, shown, got, time.time() - started))
-        check_lamps(w, name, red)
+        check(got == "102.4", "after 2,000 fast clicks the next one computes: 102.4 (got %r)" % got)
 
-    # 2,000 clicks as fast as X sends them, then one more that must compute right.
-    w.replace_text(VOLTAGE, "1")
-    sh("xdotool", "mousemove", "--sync", str(w.x + BUTTON[0]), str(w.y + BUTTON[1]),
-       "click", "--repeat", "2000", "--delay", "1", "1")
-    w.replace_text(VOLTAGE, "2")
-    w.click(BUTTON)
-    got = w.read_text(RESULT, timeout=60)
-    check(got == "102.4", "after 2,000 fast clicks the next one computes: 102.4 (got %r)" % got)
-
-    # An overflow's box is modal: the window takes neither a click nor a close request while
-    # it is up, and goes on after OK.
-    w.replace_text(VOLTAGE, "1e400")
-    before = top_windows()
-    w.click(BUTTON)
-    time.sleep(1)
-    boxes = new_windows(before)
-    check(len(boxes) == 1, "an overflow shows one box (saw %d)" % len(boxes))
-    # Move the box off the button so that the click lands on the window.
-    sh("xdotool", "windowmove", "--sync", sh("xdotool", "getactivewindow"), "600", "500")
-    time.sleep(0.5)
-    w.click(BUTTON)
-    time.sleep(1)
-    check(new_windows(before) == boxes, "a click on the button while the box is up does nothing")
-    sh("wmctrl", "-i", "-c", window_id)
-    time.sleep(1.5)
-    check(calc.process.poll() is None and viewable(window_id) and new_windows(before) == boxes,
-          "a close request while the box is up is refused, and the box stays")
-    sh("xdotool", "key", "Return")
-    time.sleep(1)
-    check(not new_windows(before) and calc.process.poll() is None,
-          "OK closes the box and nothing else")
-    w.replace_text(VOLTAGE, "2")
-    w.click(BUTTON)
-    got = w.read_text(RESULT)
-    check(got == "102.4", "after the box the window computes: shows 102.4 (got %r)" % got)
-    sh("xdotool", "windowactivate", "--sync", window_id)
-    w.key("alt+F4")
-    check(calc.wait() == 0, "hostile input ends with exit code 0")
+        # An overflow's box is modal: the window takes neither a click nor a close request while
+        # it is up, and goes on after OK.
+        w.replace_text(VOLTAGE, "1e400")
+        before = top_windows()
+        w.click(BUTTON)
+        time.sleep(1)
+        boxes = new_windows(before)
+        check(len(boxes) == 1, "an overflow shows one box (saw %d)" % len(boxes))
+        # Move the box off the button so that the click lands on the window.
+        sh("xdotool", "windowmove", "--sync", sh("xdotool", "getactivewindow"), "600", "500")
+        time.sleep(0.5)
+        w.click(BUTTON)
+        time.sleep(1)
+        check(new_windows(before) == boxes, "a click on the button while the box is up does nothing")
+        sh("wmctrl", "-i", "-c", window_id)
+        time.sleep(1.5)
+        check(calc.process.poll() is None and viewable(window_id) and new_windows(before) == boxes,
+              "a close request while the box is up is refused, and the box stays")
+        sh("xdotool", "key", "Return")
+        time.sleep(1)
+        check(not new_windows(before) and calc.process.poll() is None,
+              "OK closes the box and nothing else")
+        w.replace_text(VOLTAGE, "2")
+        w.click(BUTTON)
+        got = w.read_text(RESULT)
+        check(got == "102.4", "after the box the window computes: shows 102.4 (got %r)" % got)
+        sh("xdotool", "windowactivate", "--sync", window_id)
+        w.key("alt+F4")
+        check(calc.wait() == 0, "hostile input ends with exit code 0")
 
 
 def placement(exe):
     """Opens at the top-left corner, and stays wherever the window manager moves it."""
-    started = start(exe, "the placement")
-    if started is None:
-        return
-    calc, window_id = started
-    time.sleep(1)
-    x, y = client_origin(window_id)
-    check(x < 10 and y < 40, "the window opens at the top-left corner (client at %d,%d)" % (x, y))
-    sh("xdotool", "windowmove", "--sync", window_id, "100", "80")
-    time.sleep(1.5)
-    moved = client_origin(window_id)
-    check(moved == (100, 80), "the window stays where it was moved (client at %d,%d)" % moved)
-    sh("xdotool", "windowactivate", "--sync", window_id)
-    sh("xdotool", "key", "alt+F4")
-    check(calc.wait() == 0, "the moved window closes with exit code 0")
+    with running(exe, "the placement") as started:
+        if started is None:
+            return
+        calc, window_id = started
+        time.sleep(1)
+        x, y = client_origin(window_id)
+        check(x < 10 and y < 40, "the window opens at the top-left corner (client at %d,%d)" % (x, y))
+        sh("xdotool", "windowmove", "--sync", window_id, "100", "80")
+        time.sleep(1.5)
+        moved = client_origin(window_id)
+        check(moved == (100, 80), "the window stays where it was moved (client at %d,%d)" % moved)
+        sh("xdotool", "windowactivate", "--sync", window_id)
+        sh("xdotool", "key", "alt+F4")
+        check(calc.wait() == 0, "the moved window closes with exit code 0")
 
 
 def c_locale(exe):
@@ -474,51 +480,49 @@ def c_locale(exe):
         print("skip   the C locale: under Wine the window system writes the legacy title")
         return
     env = dict(os.environ, LANG="C", LC_ALL="C")
-    calc = Calculator(exe, env=env)
-    window_id = find_window(TITLE)
-    check(window_id is not None, "under LANG=C the window is found by its title")
-    legacy = sh("xprop", "-id", window_id, "WM_NAME") if window_id else ""
-    check(TITLE in legacy, "under LANG=C the legacy title reads %s (%s)" % (TITLE, legacy))
-    if window_id is None:
-        calc.process.kill()
-        return
-    sh("xdotool", "windowactivate", "--sync", window_id)
-    sh("xdotool", "key", "alt+F4")
-    check(calc.wait() == 0, "under LANG=C the window closes with exit code 0")
+    with running(exe, "LANG=C, found by its title", env=env) as started:
+        if started is None:
+            return
+        calc, window_id = started
+        legacy = sh("xprop", "-id", window_id, "WM_NAME")
+        check(TITLE in legacy, "under LANG=C the legacy title reads %s (%s)" % (TITLE, legacy))
+        sh("xdotool", "windowactivate", "--sync", window_id)
+        sh("xdotool", "key", "alt+F4")
+        check(calc.wait() == 0, "under LANG=C the window closes with exit code 0")
 
 
 def calculate(exe):
     cases = load_click_cases(CLICK_CASES)
-    started = start(exe, "the click table")
-    if started is None:
-        return
-    calc, window_id = started
-    w = Window(window_id)
-    check(w.colour(OK_LAMP) == (0, 128, 0) and w.colour(OVER_LAMP) == (128, 0, 0),
-          "both lamps are dark at start")
+    with running(exe, "the click table") as started:
+        if started is None:
+            return
+        calc, window_id = started
+        w = Window(window_id)
+        check(w.colour(OK_LAMP) == (0, 128, 0) and w.colour(OVER_LAMP) == (128, 0, 0),
+              "both lamps are dark at start")
 
-    shown_before = ""
-    for case in cases:
-        if case.range is None or case.bits is None:
-            # Once an item is picked, neither the mouse nor the keys take a list back to no item.
-            print("skip   %s: a list cannot go back to no item once one is picked" % case)
-            continue
-        w.pick(RANGE, RANGE_ITEMS.index(case.range))
-        w.pick(BITS, BITS_ITEMS.index(case.bits))
-        w.replace_text(VOLTAGE, case.voltage)
-        w.click(BUTTON)
-        shown = w.read_text(RESULT)
-        code = shown_before if case.shown is None else case.shown
-        check(shown == code, "%s shows %r (got %r)" % (case, code, shown))
-        shown_before = shown
-        lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
-        expected = ((255, 0, 0), (0, 128, 0)) if case.red else ((128, 0, 0), (0, 255, 0))
-        check(lamps == expected, "%s lights the %s lamp only (saw %s)"
-              % (case, "red" if case.red else "green", lamps))
+        shown_before = ""
+        for case in cases:
+            if case.range is None or case.bits is None:
+                # Once an item is picked, neither the mouse nor the keys take a list back to no item.
+                print("skip   %s: a list cannot go back to no item once one is picked" % case)
+                continue
+            w.pick(RANGE, RANGE_ITEMS.index(case.range))
+            w.pick(BITS, BITS_ITEMS.index(case.bits))
+            w.replace_text(VOLTAGE, case.voltage)
+            w.click(BUTTON)
+            shown = w.read_text(RESULT)
+            code = shown_before if case.shown is None else case.shown
+            check(shown == code, "%s shows %r (got %r)" % (case, code, shown))
+            shown_before = shown
+            lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
+            expected = ((255, 0, 0), (0, 128, 0)) if case.red else ((128, 0, 0), (0, 255, 0))
+            check(lamps == expected, "%s lights the %s lamp only (saw %s)"
+                  % (case, "red" if case.red else "green", lamps))
 
-    sh("xdotool", "windowactivate", "--sync", window_id)
-    w.key("alt+F4")
-    check(calc.wait() == 0, "Alt+F4 closes the window and the program exits with 0")
+        sh("xdotool", "windowactivate", "--sync", window_id)
+        w.key("alt+F4")
+        check(calc.wait() == 0, "Alt+F4 closes the window and the program exits with 0")
 
 
 def information(exe):
