@@ -533,21 +533,13 @@ void setTextLimit(NativeWindow* edit, int limit) {
     editOf(edit)->setMaxLength(limit > 0 ? limit : std::numeric_limits<int>::max());
 }
 
+// Every edit is an EditWidget (makeControl).
 int selectionStart(NativeWindow* edit) {
-    if (auto* field = dynamic_cast<qt::EditWidget*>(edit->widget.data())) {
-        return field->selectionBegin();
-    }
-    QLineEdit* line = editOf(edit);
-    return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    return static_cast<qt::EditWidget*>(edit->widget.data())->selectionBegin();
 }
 
 void setCaret(NativeWindow* edit, int position) {
-    if (auto* field = dynamic_cast<qt::EditWidget*>(edit->widget.data())) {
-        field->placeCaret(position);
-        return;
-    }
-    editOf(edit)->deselect();
-    editOf(edit)->setCursorPosition(position);
+    static_cast<qt::EditWidget*>(edit->widget.data())->placeCaret(position);
 }
 
 void invalidate(NativeWindow* window) {

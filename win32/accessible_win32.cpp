@@ -59,13 +59,6 @@ LONG roleOf(ControlKind kind) {
     return ROLE_SYSTEM_CLIENT;
 }
 
-std::wstring windowText(HWND hwnd) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 HRESULT answer(const std::wstring& text, BSTR* out) {
     *out = oleacc().allocString(text.c_str());
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;

@@ -52,6 +52,7 @@ Backend& backend();
 NativeWindow* recordOf(HWND hwnd);
 std::wstring widen(const Text& text);
 Text narrow(const std::wstring& text);
+std::wstring windowText(HWND hwnd);
 COLORREF colorRef(Color color);
 int systemColorIndex(SystemColor color);
 

@@ -21,6 +21,14 @@ std::wstring widen(const Text& text) {
     return wide;
 }
 
+std::wstring windowText(HWND hwnd) {
+    const int length = GetWindowTextLengthW(hwnd);
+    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(hwnd, wide.data(), length + 1);
+    wide.resize(static_cast<std::size_t>(copied));
+    return wide;
+}
+
 Text narrow(const std::wstring& text) {
     if (text.empty()) {
         return {};
@@ -43,11 +51,7 @@ void setText(NativeWindow* window, const Text& text) {
 }
 
 Text text(NativeWindow* window) {
-    const int length = GetWindowTextLengthW(window->hwnd);
-    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(window->hwnd, wide.data(), length + 1);
-    wide.resize(static_cast<std::size_t>(copied));
-    return win32::narrow(wide);
+    return win32::narrow(win32::windowText(window->hwnd));
 }
 
 Size measureText(NativeWindow* window, const Text& text) {
