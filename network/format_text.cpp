@@ -5,7 +5,7 @@
 
 #include "network/conversions.h"
 #include "network/decimal_steps.h"
-#include "network/extended_precision.h"
+#include "network/x87_mode.h"
 #include "network/floating_point_failure.h"
 
 namespace adc {

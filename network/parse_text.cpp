@@ -3,7 +3,7 @@
 
 #include "network/conversions.h"
 #include "network/decimal_steps.h"
-#include "network/extended_precision.h"
+#include "network/x87_mode.h"
 
 namespace adc {
 

@@ -9,7 +9,7 @@
 //
 // Where the compiler's long double is that format on the x87 unit itself (GCC or Clang for x86
 // or x86-64), Real80 is long double, computed inside an ExtendedPrecisionScope
-// (extended_precision.h) so that the mode the process inherited does not matter. Everywhere
+// (x87_mode.h) so that the mode the process inherited does not matter. Everywhere
 // else (ARM64, or MSVC, whose long double is a double) it is adc::Extended, which computes the
 // same bits in integer arithmetic. Defining ADC_SOFT_EXTENDED (the CMake option of that name)
 // picks Extended on x86 too, so that the two can be compared on one machine.
@@ -28,7 +28,7 @@
 #define ADC_REAL80_IS_X87 1
 #else
 #define ADC_REAL80_IS_X87 0
-#include "network/extended.h"
+#include "network/soft_extended.h"
 #endif
 
 namespace adc {
@@ -94,7 +94,7 @@ inline std::uint64_t toUint64(Real80 x) {
 //   2.5 -> 2, 3.5 -> 4, -2.5 -> -2, -0.5 -> 0, 7.8 -> 8
 // The parity is asked only at a tie, and from an integer: a value with a half has a unit in the
 // last place of at most 1/2, so its magnitude is below 2^63 and its whole part fits int64.
-// Extended's, which does the same, is in extended.h.
+// Extended's, which does the same, is in soft_extended.h.
 inline long double roundHalfEven(long double x) {
     const long double whole = std::floor(x);
     const long double fraction = x - whole;

@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "network/conversions.h"
-#include "network/extended_precision.h"
+#include "network/x87_mode.h"
 #include "network/floating_point_failure.h"
 
 namespace adc {

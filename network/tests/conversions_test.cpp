@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "network/extended_precision.h"
+#include "network/x87_mode.h"
 #include "network/floating_point_failure.h"
 #include "network/tests/values.h"
 

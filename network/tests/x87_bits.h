@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "network/extended.h"
+#include "network/soft_extended.h"
 
 namespace adc::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "headless/headless.h"
-#include "network/extended_precision.h"
+#include "network/x87_mode.h"
 #include "network/tests/live_dispatch.h"
 
 namespace adc {

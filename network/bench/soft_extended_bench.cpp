@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "network/extended.h"
-#include "network/extended_precision.h"
+#include "network/soft_extended.h"
+#include "network/x87_mode.h"
 #include "network/tests/x87_bits.h"
 
 // adc::Extended's add, multiply and divide against the x87 unit's, on the same operands: 1024

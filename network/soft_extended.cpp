@@ -1,4 +1,4 @@
-#include "network/extended.h"
+#include "network/soft_extended.h"
 
 #include <bit>
 #include <cstdint>

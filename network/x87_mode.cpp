@@ -1,4 +1,4 @@
-#include "network/extended_precision.h"
+#include "network/x87_mode.h"
 
 #include "network/floating_point_failure.h"
 

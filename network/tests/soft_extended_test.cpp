@@ -6,10 +6,10 @@
 // Operands are drawn to reach what rounding gets wrong: subnormals, exact ties, carries into the
 // next binade, the overflow edge, the smallest and largest exponents, zeros of both signs,
 // infinities and NaNs. How many of each operation run is set by the environment:
-//   ADC_EXTENDED_OPS=10000000 extended_test    # default 100000
-//   ADC_EXTENDED_SEED=7 extended_test          # another sequence of operands
+//   ADC_EXTENDED_OPS=10000000 soft_extended_test    # default 100000
+//   ADC_EXTENDED_SEED=7 soft_extended_test          # another sequence of operands
 
-#include "network/extended.h"
+#include "network/soft_extended.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "network/decimal_steps.h"
-#include "network/extended_precision.h"
+#include "network/x87_mode.h"
 #include "network/integer_power.h"
 #include "network/tests/x87_bits.h"
 
