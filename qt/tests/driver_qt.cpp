@@ -3,6 +3,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QtGui/qpa/qplatformsessionmanager.h>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -94,6 +96,10 @@ Qt::Key qtKey(Key key, bool shift) {
             return Qt::Key_Home;
         case Key::End:
             return Qt::Key_End;
+        case Key::Escape:
+            return Qt::Key_Escape;
+        case Key::Backspace:
+            return Qt::Key_Backspace;
     }
     return Qt::Key_unknown;
 }
@@ -145,6 +151,41 @@ void typeOver(NativeWindow* window, const Text& text) {
 
 void chooseItem(NativeWindow* combo, int index) {
     qobject_cast<QComboBox*>(combo->widget.data())->setCurrentIndex(index);
+    pump();
+}
+
+void clickText(NativeWindow* control) {
+    QWidget* target = control->widget;
+    if (auto* combo = qobject_cast<QComboBox*>(target)) {
+        target = combo->lineEdit();
+    }
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+    pump();
+}
+
+void pickWithMouse(NativeWindow* combo, int index) {
+    auto* box = qobject_cast<QComboBox*>(combo->widget.data());
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    const QRect arrow =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    QAbstractItemView* list = box->view();
+    if (!pumpUntil([list] { return list->isVisible(); }, 1000)) {
+        return;
+    }
+    // The open list ignores a release for a double-click's time, so that the press that opened
+    // it cannot pick; a person's second click comes later than that too.
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    const QPoint item = list->visualRect(box->model()->index(index, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+    pumpUntil([list] { return !list->isVisible(); }, 1000);
+}
+
+void pasteKeys(const Text& text) {
+    QApplication::clipboard()->setText(QString::fromStdString(utf8FromCp1251(text)));
+    QTest::keyClick(keyboardTarget(), Qt::Key_V, Qt::ControlModifier);
     pump();
 }
 

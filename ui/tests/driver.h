@@ -12,8 +12,8 @@
 
 namespace adc::toolkit::testing {
 
-// OpenList is Alt+Down, which opens a combo box's list.
-enum class Key { Tab, Space, Enter, Up, Down, Left, Right, Home, End, OpenList };
+// OpenList is Alt+Down, which opens a combo box's list; Escape closes it again.
+enum class Key { Tab, Space, Enter, Up, Down, Left, Right, Home, End, OpenList, Escape, Backspace };
 
 // Handles every pending event, paints included.
 void pump();
@@ -30,6 +30,13 @@ void typeKeys(const Text& text);
 void pasteOver(NativeWindow* window, const Text& text);
 // Selects item `index` of a combo box's list (-1: none), as choosing it does.
 void chooseItem(NativeWindow* combo, int index);
+// The user's own ways, with the mouse where the window system routes it: a click into a
+// control's text at its centre (a list's field, not its drop-down button); opening a list
+// with its drop-down button and clicking item `index` in it.
+void clickText(NativeWindow* control);
+void pickWithMouse(NativeWindow* combo, int index);
+// Pastes `text` from the clipboard into whatever has the keyboard, at its caret.
+void pasteKeys(const Text& text);
 // Asks the window to close, as its close box does.
 void requestClose(NativeWindow* window);
 // Forgets a quit message, so that later tests in the same process start afresh.

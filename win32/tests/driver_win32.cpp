@@ -76,8 +76,42 @@ UINT virtualKey(Key key) {
             return VK_HOME;
         case Key::End:
             return VK_END;
+        case Key::Escape:
+            return VK_ESCAPE;
+        case Key::Backspace:
+            return VK_BACK;
     }
     return 0;
+}
+
+// A real mouse click at a point of `window`'s client area: the input goes through the system's
+// queue to whatever window stands there, with the capture and the focus it takes.
+void clickAtScreen(HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(client.x, 65535, width - 1);
+        input.mi.dy = MulDiv(client.y, 65535, height - 1);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+    }
+    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    SendInput(3, inputs, sizeof(INPUT));
+}
+
+COMBOBOXINFO comboInfo(HWND combo) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(combo, &info);
+    return info;
+}
+
+bool listIsOpen(HWND combo) {
+    return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
 }
 
 }  // namespace
@@ -125,16 +159,25 @@ void pressKey(Key key, bool shift) {
     setShift(false);
 }
 
-void pasteOver(NativeWindow* window, const Text& text) {
+namespace {
+
+// The owner must be a window: with none, the system refuses the data.
+void putOnClipboard(HWND owner, const Text& text) {
     const std::wstring wide = wideFromUtf8(utf8FromCp1251(text));
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
     std::copy(wide.c_str(), wide.c_str() + wide.size() + 1,
               static_cast<wchar_t*>(GlobalLock(memory)));
     GlobalUnlock(memory);
-    OpenClipboard(window->hwnd);
+    OpenClipboard(owner);
     EmptyClipboard();
     SetClipboardData(CF_UNICODETEXT, memory);  // the clipboard owns it now
     CloseClipboard();
+}
+
+}  // namespace
+
+void pasteOver(NativeWindow* window, const Text& text) {
+    putOnClipboard(window->hwnd, text);
     SetFocus(window->hwnd);
     SendMessageW(window->hwnd, EM_SETSEL, 0, -1);
     SendMessageW(window->hwnd, WM_PASTE, 0, 0);
@@ -164,6 +207,40 @@ void typeOver(NativeWindow* window, const Text& text) {
 
 void chooseItem(NativeWindow* combo, int index) {
     SendMessageW(combo->hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    pump();
+}
+
+void clickText(NativeWindow* control) {
+    HWND target = control->hwnd;
+    if (control->kind == ControlKind::ComboBox) {
+        target = comboInfo(target).hwndItem;
+    }
+    RECT client;
+    GetClientRect(target, &client);
+    clickAtScreen(target, {client.right / 2, client.bottom / 2});
+    pumpUntil([target] { return GetFocus() == target; }, 500);
+}
+
+void pickWithMouse(NativeWindow* combo, int index) {
+    const COMBOBOXINFO info = comboInfo(combo->hwnd);
+    const RECT& button = info.rcButton;
+    clickAtScreen(combo->hwnd,
+                  {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+    if (!pumpUntil([&] { return listIsOpen(combo->hwnd) && IsWindowVisible(info.hwndList); },
+                   1000)) {
+        return;
+    }
+    RECT item;
+    SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&item));
+    clickAtScreen(info.hwndList, {(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    pumpUntil([&] { return !listIsOpen(combo->hwnd); }, 1000);
+}
+
+void pasteKeys(const Text& text) {
+    HWND target = GetFocus();
+    putOnClipboard(target, text);
+    SendMessageW(target, WM_PASTE, 0, 0);
     pump();
 }
 
