@@ -12,6 +12,7 @@ namespace adc::toolkit::qt {
 
 ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
+    setLineEdit(new EditWidget(this));  // keeps its selection while away, as the standard field
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);  // the standard field completes nothing
     // Qt picks the item whose text was typed when the field loses the focus or takes Return;
@@ -27,10 +28,19 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
         }
         pickedFromList_ = !typed;
     });
+    // A pick shows in the field selected, so that what is typed next replaces it.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!typing_ && lineEdit()->hasFocus()) {
+            lineEdit()->selectAll();
+        }
+    });
     // Moving through the open list leaves the typed text behind.
     connect(view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!followingTyping_) {
             keepTyped_ = false;
+        }
+        if (movingByTheKeys_) {
+            pickedByTheKeys();
         }
     });
     view()->installEventFilter(this);
@@ -52,6 +62,12 @@ void ComboWidget::showPopup() {
 bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            // The view moves its highlight once this filter lets the key through.
+            movingByTheKeys_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { movingByTheKeys_ = false; }, Qt::QueuedConnection);
+        }
         const bool edits = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
                            (!key->text().isEmpty() && key->text().at(0).isPrint());
         if (edits) {
@@ -63,6 +79,26 @@ bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
+// With nothing picked, either arrow picks the first item, as in the standard control; Qt's
+// would stay on nothing.
+void ComboWidget::keyPressEvent(QKeyEvent* event) {
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (arrow && !(event->modifiers() & Qt::AltModifier) && currentIndex() < 0 && count() > 0) {
+        setCurrentIndex(0);
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+// The standard list picks as the keys move through it open, not only when it closes.
+void ComboWidget::pickedByTheKeys() {
+    const QModelIndex highlighted = view()->currentIndex();
+    if (highlighted.isValid() && highlighted.row() != currentIndex()) {
+        setCurrentIndex(highlighted.row());
+    }
+}
+
 void ComboWidget::edited(const QString& text) {
     if (std::exchange(pickedFromList_, false)) {
         return;  // the first change after a pick leaves the list alone
@@ -70,8 +106,10 @@ void ComboWidget::edited(const QString& text) {
     const bool listOpen = view()->isVisible();
     const int pick = listOpen && !text.isEmpty() ? findText(text, Qt::MatchStartsWith) : -1;
     const int cursor = lineEdit()->cursorPosition();
+    typing_ = true;
     setCurrentIndex(pick);  // replaces the field's text, which stays as typed
     setEditText(text);
+    typing_ = false;
     lineEdit()->setCursorPosition(cursor);
     if (listOpen) {
         followingTyping_ = true;

@@ -17,23 +17,6 @@ namespace adc::toolkit::qt {
 // (with the keys or the mouse, not by typing) leaves the pick alone. Opening the list selects
 // the field's text, and the list highlights the pick, or nothing, so that the first Down goes
 // to the first item.
-class ComboWidget final : public QComboBox {
-  public:
-    explicit ComboWidget(QWidget* parent);
-    void showPopup() override;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    void edited(const QString& text);
-
-    QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
-    bool keepTyped_ = false;
-    bool followingTyping_ = false;
-    bool pickedFromList_ = false;  // by the user, from the list: the next edit keeps the pick
-};
-
 // Keeps a single-line field on one line as the standard edit does: a pasted text ends at its
 // first line break. Qt would keep the breaks, and "1\n2" would read as 12 where Windows
 // reads 1.
@@ -69,6 +52,27 @@ class EditWidget final : public QLineEdit {
 
     bool sunken_ = false;
     std::optional<Selection> kept_;  // while another control has the focus
+};
+
+class ComboWidget final : public QComboBox {
+  public:
+    explicit ComboWidget(QWidget* parent);
+    void showPopup() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void edited(const QString& text);
+    void pickedByTheKeys();
+
+    QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
+    bool keepTyped_ = false;
+    bool followingTyping_ = false;
+    bool pickedFromList_ = false;   // by the user, from the list: the next edit keeps the pick
+    bool typing_ = false;           // the pick follows what was typed
+    bool movingByTheKeys_ = false;  // the open list's highlight, by Up or Down
 };
 
 }  // namespace adc::toolkit::qt

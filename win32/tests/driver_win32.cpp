@@ -88,6 +88,17 @@ UINT virtualKey(Key key) {
 // queue to whatever window stands there, with the capture and the focus it takes.
 void clickAtScreen(HWND window, POINT client) {
     ClientToScreen(window, &client);
+    // Two clicks on one spot count as a double click within the system's time: a person's
+    // separate clicks come further apart.
+    static POINT lastPoint{-1, -1};
+    static DWORD lastTime = 0;
+    const DWORD since = GetTickCount() - lastTime;
+    const auto interval = static_cast<DWORD>(GetDoubleClickTime());
+    if (client.x == lastPoint.x && client.y == lastPoint.y && since <= interval) {
+        Sleep(interval - since + 1);
+    }
+    lastPoint = client;
+    lastTime = GetTickCount();
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     INPUT inputs[3] = {};

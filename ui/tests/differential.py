@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Plays the same random user-action sequences on the Windows program (under Wine) and on the
+Linux program, and compares what each window shows after every press of the button: the
+result, both lamps, the focus, the picks and the fields. A sequence that differs is shrunk to
+a short one that still differs. A difference the window systems force is named; any other
+fails the run.
+
+Usage: differential.py --wine RUNNER.exe --qt RUNNER [--seed N] [--count N] [--length N]
+                       [--play FILE]
+
+The runners are action_runner.exe and action_runner_qt (ui/tests/action_runner.cpp), each run
+on a private display of its own by scripts/with-display.sh, so that neither takes the other's
+activation. --play runs the sequences of FILE, one per line, instead of random ones.
+"""
+
+import argparse
+import concurrent.futures
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WITH_DISPLAY = os.path.join(HERE, "..", "..", "scripts", "with-display.sh")
+
+FIELDS = ("voltage", "range", "bits", "result")
+LISTS = ("range", "bits")
+KEYS = ("Tab", "shift+Tab", "Space", "Enter", "Up", "Down", "Left", "Right", "Home", "End",
+        "shift+Left", "shift+Right", "shift+Home", "shift+End", "OpenList", "Escape",
+        "Backspace")
+CHARACTERS = "0123456789,.,.ab"  # the separators twice: they steer the reading
+
+
+def random_text(rng, longest):
+    return "".join(rng.choice(CHARACTERS) for _ in range(rng.randint(1, longest)))
+
+
+def random_steps(rng):
+    """One user's gesture, as one or more of the runner's actions."""
+    kind = rng.choices(("click", "mouse-pick", "key-pick", "key", "type", "paste", "press"),
+                       weights=(4, 3, 2, 6, 5, 1, 3))[0]
+    if kind == "click":
+        return ["click " + rng.choice(FIELDS)]
+    if kind == "mouse-pick":
+        return ["mouse-pick %s %d" % (rng.choice(LISTS), rng.randrange(5))]
+    if kind == "key-pick":
+        return (["click " + rng.choice(LISTS), "key OpenList"]
+                + ["key Down"] * rng.randint(1, 5) + ["key Enter"])
+    if kind == "key":
+        return ["key " + rng.choice(KEYS)]
+    if kind == "type":
+        return ["type " + random_text(rng, 4)]
+    if kind == "paste":
+        return ["paste " + random_text(rng, 6)]
+    return [rng.choice(("click button", "key Space"))]
+
+
+def random_sequence(rng, length):
+    steps = []
+    while len(steps) < length:
+        steps += random_steps(rng)
+    return steps[:length]
+
+
+def run(runner, sequences):
+    """Plays the sequences on one program; gives, for each, {action index: what was shown}.
+    A runner that fails is an error of the harness, not a difference."""
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False, encoding="utf-8") as f:
+        f.write("".join(";".join(steps) + "\n" for steps in sequences))
+    try:
+        command = ["bash", WITH_DISPLAY]
+        if runner.endswith(".exe"):
+            command.append("wine")
+        completed = subprocess.run(command + [runner, f.name], capture_output=True,
+                                   timeout=60 + 10 * len(sequences))
+    finally:
+        os.unlink(f.name)
+    shown = [{} for _ in sequences]
+    for line in completed.stdout.decode("utf-8", "replace").splitlines():
+        number, action, rest = line.split(" ", 2)
+        if number.isdigit() and action.isdigit():
+            shown[int(number)][int(action)] = rest
+    if completed.returncode != 0:
+        raise RuntimeError("%s ended with %d: %s" % (runner, completed.returncode,
+                                                     completed.stderr.decode()[-2000:]))
+    return shown
+
+
+def run_both(runners, sequences):
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        wine, qt = pool.map(lambda runner: run(runner, sequences), runners)
+    return wine, qt
+
+
+def first_difference(steps, wine, qt):
+    """(action index, Windows' line, Linux's line) of the first press the two show apart."""
+    for index in sorted(set(wine) | set(qt)):
+        if wine.get(index) != qt.get(index):
+            return index, wine.get(index), qt.get(index)
+    return None
+
+
+def shrink(runners, steps):
+    """Removes ever smaller runs of actions while the two programs still differ."""
+    chunk = max(1, len(steps) // 2)
+    while chunk >= 1:
+        candidates = [steps[:at] + steps[at + chunk:] for at in range(0, len(steps), chunk)]
+        candidates = [c for c in candidates if c]
+        wine, qt = run_both(runners, candidates)
+        for candidate, w, q in zip(candidates, wine, qt):
+            if first_difference(candidate, w, q):
+                steps = candidate
+                break
+        else:
+            chunk //= 2
+            continue
+        chunk = min(chunk, max(1, len(steps) // 2))
+    return steps
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine", required=True)
+    parser.add_argument("--qt", required=True)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--count", type=int, default=100)
+    parser.add_argument("--length", type=int, default=30)
+    parser.add_argument("--batch", type=int, default=100)
+    parser.add_argument("--play")
+    args = parser.parse_args()
+    runners = (args.wine, args.qt)
+
+    if args.play:
+        with open(args.play, encoding="utf-8") as f:
+            sequences = [line.rstrip("\n").split(";") for line in f if line.strip()]
+    else:
+        rng = random.Random(args.seed)
+        sequences = [random_sequence(rng, args.length) for _ in range(args.count)]
+
+    found = {}  # shrunk sequence -> its first difference
+    played = 0
+    for start in range(0, len(sequences), args.batch):
+        batch = sequences[start:start + args.batch]
+        wine, qt = run_both(runners, batch)
+        played += len(batch)
+        for steps, w, q in zip(batch, wine, qt):
+            if not first_difference(steps, w, q):
+                continue
+            small = tuple(shrink(runners, steps))
+            if small in found:
+                continue
+            sw, sq = run_both(runners, [list(small)])
+            found[small] = first_difference(small, sw[0], sq[0])
+            if found[small] is None:
+                print("DIFFERENT ONCE, not again after %s" % ";".join(small), flush=True)
+            else:
+                print("DIFFERENT after %s\n  Windows: %s\n  Linux:   %s"
+                      % (";".join(small), found[small][1], found[small][2]), flush=True)
+        print("played %d of %d sequences, %d distinct differences"
+              % (played, len(sequences), len(found)), flush=True)
+    print("%d sequences of %d actions, %d actions in all; %d distinct differences"
+          % (len(sequences), args.length, sum(len(s) for s in sequences), len(found)))
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
