@@ -405,6 +405,12 @@ TEST_F(Window, ClosingEndsTheLoopWithoutDestroyingTheWindow) {
     driver::requestClose(n().mainForm().native());
     EXPECT_TRUE(toolkit::quitReceived());
     EXPECT_NE(n().mainForm().native(), nullptr);  // the loop's end tears it down, not the close
+    toolkit::runMessageLoop();                    // ends at once: the quit has come
+    EXPECT_TRUE(toolkit::quitReceived());
+    EXPECT_EQ(n().mainForm().native(), nullptr);
+    for (WindowedElement* control : controls()) {
+        EXPECT_EQ(control->native(), nullptr);
+    }
     driver::forgetQuit();
 }
 
