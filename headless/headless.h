@@ -2,8 +2,10 @@
 
 // The control library kept in memory: windows, focus, texts, list items and selection,
 // repaint requests, message boxes and the drawing calls of a paint. It needs no display, so
-// the element rules are tested on it in milliseconds. The calls below play the user and the
-// window system; a test reads the rest through the control library itself.
+// the element rules and the window's behaviour are tested on it in milliseconds. The calls
+// below play the user and the window system; an element test reads the rest through the
+// control library itself, the test driver (tests/driver_headless.cpp) from the records the
+// window system keeps (backend_headless.h).
 //
 // Where a window system would decide, this one behaves as the standard Win32 controls do:
 // - a window shown for the first time is activated, and a control is visible only while its
@@ -15,9 +17,9 @@
 //   the list's selection away; typing while it is open selects the first item that begins
 //   with the field's text, or none, and the field keeps what was typed. Up and Down move the
 //   selection, open or closed, and the field shows the item. Alt+Down opens the list with the
-//   field's text selected and nothing new highlighted, and Enter or Alt+Down closes it. The
-//   first change of the field after the user moved the selection with the keys leaves the
-//   selection alone;
+//   field's text selected and only the selected item highlighted, if any; Enter or Alt+Down
+//   closes it. The first change of the field after the user moved the selection with the
+//   keys leaves the selection alone;
 // - text is measured with a fixed metric: every character is (pixel height + 1) / 2 wide and
 //   a line is the pixel height + 2 high; the screen has 96 pixels per inch unless a test sets
 //   another resolution.
