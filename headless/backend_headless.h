@@ -19,10 +19,15 @@ struct NativeWindow : WindowRecord {
     int fontPixelHeight = 0;
     Color textColor;
     Text text;
+    // The selection runs from the anchor to the caret; nothing is selected when they meet.
+    int anchor = 0;
+    int caret = 0;
+    int textLimit = 32767;  // an edit's, until the program sets one
     std::vector<Text> items;
     int selected = -1;
-    int selectionStart = 0;
-    int selectionEnd = 0;
+    bool listOpen = false;
+    bool movedInList = false;   // since it opened, by Up or Down rather than by typing
+    bool pickedByKeys = false;  // the next change of the field keeps the selection
     int repaintRequests = 0;
     Text accessibleName;
     NativeWindow* labelledBy = nullptr;

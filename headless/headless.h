@@ -2,14 +2,24 @@
 
 // The control library kept in memory: windows, focus, texts, list items and selection,
 // repaint requests, message boxes and the drawing calls of a paint. It needs no display, so
-// the element rules are tested on it in milliseconds. The calls below play the user and the
-// window system; a test reads the rest through the control library itself.
+// the element rules and the window's behaviour are tested on it in milliseconds. The calls
+// below play the user and the window system; an element test reads the rest through the
+// control library itself, the test driver (tests/driver_headless.cpp) from the records the
+// window system keeps (backend_headless.h).
 //
 // Where a window system would decide, this one behaves as the standard Win32 controls do:
 // - a window shown for the first time is activated, and a control is visible only while its
 //   parent is;
-// - a click or Space on a button presses it; Enter and the arrow keys do nothing;
-// - typing into a combo box's field takes its list's selection away;
+// - a click or Space on a button presses it; Enter and the arrow keys do nothing there;
+// - an edit is one line: a typed or pasted text ends at its first line break; it takes 32,767
+//   characters until the program sets its limit, and keeps its selection without the focus;
+// - a combo box is an editable drop-down. Typing into its field while the list is closed takes
+//   the list's selection away; typing while it is open selects the first item that begins
+//   with the field's text, or none, and the field keeps what was typed. Up and Down move the
+//   selection, open or closed, and the field shows the item. Alt+Down opens the list with the
+//   field's text selected and only the selected item highlighted, if any; Enter or Alt+Down
+//   closes it. The first change of the field after the user moved the selection with the
+//   keys leaves the selection alone;
 // - text is measured with a fixed metric: every character is (pixel height + 1) / 2 wide and
 //   a line is the pixel height + 2 high; the screen has 96 pixels per inch unless a test sets
 //   another resolution.
@@ -29,11 +39,20 @@ void setPixelsPerInch(int dpi);
 
 // --- the user --------------------------------------------------------------------------------
 void click(NativeWindow* window);
-void pressTab(bool shift = false);
-void pressSpace();
-// Replaces the text of an edit or of a combo box's field, as typing over it does.
+// OpenList is Alt+Down. Delete takes the selection away, or the character after the caret.
+enum class Key { Tab, Space, Enter, Up, Down, Left, Right, Home, End, Delete, OpenList };
+// To whatever has the focus; Shift with Left, Right, Home or End extends the selection.
+void pressKey(Key key, bool shift = false);
+// Characters typed to whatever has the focus, an open list included, one at a time.
+void typeKeys(const Text& text);
+// Pastes `text` from the clipboard over the selection of whatever has the focus.
+void paste(const Text& text);
+// Focuses the window and selects all its text (or its field's), as a click into it and Ctrl+A.
+void selectAll(NativeWindow* window);
+// Replaces the whole text of an edit or of a combo box's field at once, taking the list's
+// selection away.
 void type(NativeWindow* window, const Text& text);
-// Picks an item of a combo box's list, -1 for none.
+// Selects an item of a combo box's list, -1 for none, as the program does.
 void choose(NativeWindow* combo, int index);
 // Another program's window takes the activation, and gives it back.
 void deactivate(NativeWindow* mainWindow);
@@ -60,6 +79,9 @@ struct DrawCall {
     Point to;
     bool operator==(const DrawCall&) const = default;
 };
+// How the window system draws text: every character (pixel height + 1) / 2 wide, a line
+// pixel height + 2 high, in the window's font.
+Size textExtent(NativeWindow* window, const Text& text);
 // Paints the window now, as the window system would, and tells what it drew.
 std::vector<DrawCall> paint(NativeWindow* window);
 // How many times the window asked to be repainted since it was made.

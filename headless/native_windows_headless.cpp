@@ -55,13 +55,6 @@ void destroyTree(NativeWindow* window) {
     delete window;
 }
 
-NativeWindow* topLevel(NativeWindow* window) {
-    while (window->parent != nullptr) {
-        window = window->parent;
-    }
-    return window;
-}
-
 }  // namespace
 
 void reset() {
@@ -88,39 +81,10 @@ void click(NativeWindow* window) {
     }
 }
 
-void pressTab(bool shift) {
-    NativeWindow* focused = state().focused;
-    if (focused != nullptr) {
-        NativeWindow* top = topLevel(focused);
-        core::guarded([&] { top->events->tabPressed(shift); });
-    }
-}
-
-void pressSpace() {
-    NativeWindow* focused = state().focused;
-    if (focused != nullptr && focused->kind == ControlKind::Button) {
-        core::guarded([focused] { focused->events->clicked(); });
-    }
-}
-
-void type(NativeWindow* window, const Text& text) {
-    setFocus(window);
-    window->text = text;
-    window->selectionStart = window->selectionEnd = static_cast<int>(text.size());
-    if (window->kind == ControlKind::ComboBox) {
-        window->selected = -1;
-    }
-}
-
-void choose(NativeWindow* combo, int index) {
-    combo->selected = index;
-    combo->text = index >= 0 ? combo->items.at(static_cast<std::size_t>(index)) : Text();
-}
-
 void deactivate(NativeWindow* mainWindow) {
     NativeWindow* focused = state().focused;
     core::guarded([&] { mainWindow->events->deactivated(focused); });
-    state().focused = nullptr;
+    setFocus(nullptr);
 }
 
 void activate(NativeWindow* mainWindow) {
@@ -144,6 +108,11 @@ void changeResolution(NativeWindow* mainWindow, int dpi, Rect suggested) {
 
 void post(std::function<void()> action) {
     state().posted.push_back(std::move(action));
+}
+
+Size textExtent(NativeWindow* window, const Text& text) {
+    const int height = window->fontPixelHeight;
+    return {static_cast<int>(text.size()) * ((height + 1) / 2), height + 2};
 }
 
 int repaintRequests(NativeWindow* window) {
@@ -288,7 +257,7 @@ void setIcon(NativeWindow* window, const char*) {
 
 void setText(NativeWindow* window, const Text& text) {
     window->text = text;
-    window->selectionStart = window->selectionEnd = 0;
+    window->anchor = window->caret = 0;
 }
 
 Text text(NativeWindow* window) {
@@ -296,12 +265,15 @@ Text text(NativeWindow* window) {
 }
 
 Size measureText(NativeWindow* window, const Text& text) {
-    const int height = window->fontPixelHeight;
-    return {static_cast<int>(text.size()) * ((height + 1) / 2), height + 2};
+    return headless::textExtent(window, text);
 }
 
 void setFocus(NativeWindow* window) {
-    headless::state().focused = window;
+    NativeWindow*& focused = headless::state().focused;
+    if (focused != nullptr && focused != window) {
+        focused->listOpen = false;  // a list closes when its combo box loses the focus
+    }
+    focused = window;
 }
 
 NativeWindow* focusedWindow() {
@@ -332,15 +304,17 @@ Text itemText(NativeWindow* combo, int index) {
 
 void setDropDownCount(NativeWindow*, int) {}
 
-void setTextLimit(NativeWindow*, int) {}
+void setTextLimit(NativeWindow* edit, int limit) {
+    edit->textLimit = limit != 0 ? limit : 0x7FFFFFFE;  // the system's maximum for one line
+}
 
 int selectionStart(NativeWindow* edit) {
-    return edit->selectionStart;
+    return std::min(edit->anchor, edit->caret);
 }
 
 void setCaret(NativeWindow* edit, int position) {
     const int end = static_cast<int>(edit->text.size());
-    edit->selectionStart = edit->selectionEnd = std::clamp(position, 0, end);
+    edit->anchor = edit->caret = std::clamp(position, 0, end);
 }
 
 void setAccessibleName(NativeWindow* window, const Text& name) {

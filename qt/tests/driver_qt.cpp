@@ -506,13 +506,16 @@ bool sendResolutionChange(NativeWindow*, int, Rect) {
     return false;  // Qt moves a window between screens itself, keeping its logical size
 }
 
-void switchAwayAndBack(NativeWindow* window) {
+void switchAwayAndBack(NativeWindow* window, const std::function<void()>& whileAway) {
     QWidget other;
     other.show();
     other.activateWindow();
     other.setFocus();
     QApplication::setActiveWindow(&other);
     pump();
+    if (whileAway) {
+        whileAway();
+    }
     QApplication::setActiveWindow(window->widget);
     pump();
 }
@@ -541,6 +544,7 @@ SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<voi
                 seen.shown = true;
                 seen.textUtf8 = utf8(box->text());
                 seen.ownedBy = box->parentWidget() == owner;
+                seen.warning = box->icon() == QMessageBox::Warning;
                 box->accept();
                 watcher.stop();
                 return;

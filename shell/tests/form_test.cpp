@@ -1,4 +1,6 @@
-// The form class and the window's element rules, on the headless control library.
+// The form class itself on the headless control library: text colours, layout at a resolution,
+// stacking, repaints, resources, lifetime and the program run. What the user does with the
+// window is in ui/tests/behaviour_test.cpp, which runs here and on the real window systems.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -106,88 +108,17 @@ TEST(TextColour, FollowsTheSystemOnlyForDefaultBlackOnASystemBackground) {
 
 // --- focus and Tab -----------------------------------------------------------------------------
 
-TEST_F(Form, FocusStartsInBitsComboAndTabFollowsCreationOrder) {
-    EXPECT_EQ(focused(), n().bitsCombo().native());
-    const std::vector<toolkit::NativeWindow*> cycle = {
-        n().calcButton().native(), n().rangeCombo().native(), n().voltageEdit().native(),
-        n().resultEdit().native(), n().bitsCombo().native()};
-    for (toolkit::NativeWindow* next : cycle) {
-        headless::pressTab();
-        EXPECT_EQ(focused(), next);
-    }
-    for (auto it = cycle.rbegin() + 1; it != cycle.rend(); ++it) {
-        headless::pressTab(/*shift=*/true);
-        EXPECT_EQ(focused(), *it);
-    }
-    headless::pressTab(true);
-    EXPECT_EQ(focused(), n().bitsCombo().native());  // wraps backwards too
-}
-
 TEST_F(Form, TabPassesOverAControlThatIsDisabledOrHidden) {
     toolkit::setEnabled(n().rangeCombo().native(), false);
     toolkit::setVisible(n().resultEdit().native(), false);
-    headless::pressTab();
-    headless::pressTab();
+    headless::pressKey(headless::Key::Tab);
+    headless::pressKey(headless::Key::Tab);
     EXPECT_EQ(focused(), n().voltageEdit().native());
-    headless::pressTab();
+    headless::pressKey(headless::Key::Tab);
     EXPECT_EQ(focused(), n().bitsCombo().native());
 }
 
-TEST_F(Form, GivesTheFocusBackToTheCurrentControlWhenActivated) {
-    headless::type(n().voltageEdit().native(), "1");
-    headless::deactivate(n().mainForm().native());
-    EXPECT_EQ(focused(), nullptr);
-    headless::activate(n().mainForm().native());
-    EXPECT_EQ(focused(), n().voltageEdit().native());
-}
-
-TEST_F(Form, SpaceOnTheButtonComputes) {
-    enter("1", 1, 1);  // 5 V, 8 bits
-    toolkit::setFocus(n().calcButton().native());
-    headless::pressSpace();
-    EXPECT_EQ(result(), "51.2");
-}
-
 // --- the controls as built ------------------------------------------------------------------
-
-TEST_F(Form, ListsHaveTheirFiveItemsAndNothingSelected) {
-    const std::vector<Text> bits = {"4", "8", "10", "12", "16"};
-    const std::vector<Text> ranges = {"3.3", "5", "9", "12", "24"};
-    for (auto [combo, expected] :
-         {std::pair{&n().bitsCombo(), bits}, std::pair{&n().rangeCombo(), ranges}}) {
-        ASSERT_EQ(toolkit::itemCount(combo->native()), 5);
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(toolkit::itemText(combo->native(), i), expected[static_cast<std::size_t>(i)]);
-        }
-        EXPECT_LT(toolkit::selectedIndex(combo->native()), 0);
-        EXPECT_EQ(toolkit::text(combo->native()), "");
-    }
-}
-
-// With the headless metric a character is (h + 1) / 2 wide and a line h + 2 high, h being
-// 13 pixels at 10 points, 15 at 11 and 21 at 16; the label adds a pixel each way.
-TEST_F(Form, EachLabelIsItsCaptionPlusOnePixel) {
-    struct Expected {
-        int left, top, width, height;
-    };
-    const Expected expected[] = {
-        {70, 240, 19 * 7 + 1, 16},   // "Максимальный сигнал"
-        {90, 305, 15 * 7 + 1, 16},   // "Разрядность АЦП"
-        {90, 175, 10 * 7 + 1, 16},   // "Напряжение"
-        {95, 430, 13 * 7 + 1, 16},   // "Результат АЦП"
-        {360, 240, 8 + 1, 18},       // "В", whatever its width setting (14)
-        {360, 180, 8 + 1, 18},       // "В"
-        {360, 300, 3 * 8 + 1, 18},   // "Бит"
-        {165, 70, 15 * 11 + 1, 24},  // "Калькулятор АЦП"
-    };
-    const std::vector<Label*> labels = n().labels();
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const toolkit::Rect outer = toolkit::outerRect(labels[i]->native());
-        const Expected& e = expected[i];
-        EXPECT_EQ(outer, (toolkit::Rect{e.left, e.top, e.left + e.width, e.top + e.height}))
-            << utf8FromCp1251(labels[i]->caption);
-    }
-}
 
 // Every control's outer rectangle and line height, bottom of the stacking order first.
 std::vector<std::pair<toolkit::Rect, int>> controlLayout(TClassMainForm_1237DD0& form) {
@@ -243,43 +174,6 @@ TEST_F(Form, ALampRepaintsOnlyWhenTheOutcomeChanges) {
     pressCalc();  // green again: nothing repaints
     EXPECT_EQ(headless::repaintRequests(n().overLamp().native()), 2);
     EXPECT_EQ(headless::repaintRequests(n().okLamp().native()), 1);
-}
-
-TEST_F(Form, AResultWritePutsTheCaretBackWhereItWas) {
-    enter("1", 1, 1);
-    pressCalc();
-    toolkit::setCaret(n().resultEdit().native(), 2);
-    enter("2", 1, 1);
-    pressCalc();
-    EXPECT_EQ(result(), "102.4");
-    EXPECT_EQ(toolkit::selectionStart(n().resultEdit().native()), 2);
-}
-
-TEST_F(Form, TypingIntoAListsFieldTakesItsPickAway) {
-    enter("1", 1, 3);  // 5 V, 12 bits
-    pressCalc();
-    EXPECT_EQ(result(), "819.2");
-    headless::type(n().bitsCombo().native(), "16");
-    pressCalc();
-    EXPECT_EQ(result(), "0.2");  // as with no bit depth picked
-}
-
-TEST_F(Form, AnOverflowIsReportedOverTheWindowAndTheWindowGoesOn) {
-    for (const char* voltage : {"1e400", "1e308"}) {
-        enter(voltage, 0, 1);
-        pressCalc();
-    }
-    ASSERT_EQ(headless::messages().size(), 2u);
-    for (const headless::Message& message : headless::messages()) {
-        EXPECT_EQ(message.owner, n().mainForm().native());
-        EXPECT_NE(message.text.find(cp1251FromUtf8("переполнение")), Text::npos);
-        EXPECT_EQ(message.style, toolkit::MessageStyle::Warning);
-    }
-    EXPECT_FALSE(toolkit::quitReceived());
-    enter("5", 0, 1);
-    pressCalc();
-    EXPECT_EQ(result(), "387.878787878788");
-    EXPECT_TRUE(n().overLamp().lit());
 }
 
 // --- resources ---------------------------------------------------------------------------------
@@ -384,10 +278,6 @@ TEST_F(Form, AFailureNoHandlerTakesEndsTheLoopAndLeavesItAfterTheWindowsAreGone)
     EXPECT_THROW(toolkit::runMessageLoop(), FloatingPointFailure);
     EXPECT_EQ(n().mainForm().native(), nullptr);
     EXPECT_TRUE(headless::messages().empty());
-}
-
-TEST_F(Form, LetsTheSessionEnd) {
-    EXPECT_TRUE(headless::askEndSession(n().mainForm().native()));
 }
 
 TEST(Program, RunsTheWindowUntilItClosesAndEndsWithZero) {

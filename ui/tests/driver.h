@@ -106,8 +106,9 @@ int fontCharacterHeight(NativeWindow* window);
 // the window carries a big icon.
 bool iconHasSize(const char* resourceName, int pixels);
 bool hasBigIcon(NativeWindow* window);
-// Activates another window of the program, then this one again.
-void switchAwayAndBack(NativeWindow* window);
+// Activates another window of the program, runs `whileAway` while that one is active, then
+// activates this one again.
+void switchAwayAndBack(NativeWindow* window, const std::function<void()>& whileAway = {});
 
 // Screen pixels per window coordinate: 1 where the program scales itself (Win32), the device
 // pixel ratio where the window system scales (Qt).
@@ -134,6 +135,7 @@ struct SeenMessage {
     bool shown = false;
     std::string textUtf8;
     bool ownedBy = false;  // owned by the window given to watchMessageBox
+    bool warning = false;  // with the warning icon
 };
 SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<void()>& action);
 

@@ -1,6 +1,6 @@
 // The real window, built by the form class and driven through the window system: what only a
-// window system shows (frame, fonts, pixels, native keys and messages). The element rules
-// themselves are tested once, on the headless control library.
+// window system shows (frame, fonts, pixels, colours, icons, memory). What the user does and
+// what follows is in behaviour_test.cpp, which runs on the headless control library too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -17,14 +16,10 @@
 #include <tuple>
 #include <vector>
 
-#include "network/dispatch.h"
-#include "network/tests/click_cases.h"
-#include "shell/network_form.h"
-#include "shell/program.h"
 #include "ui/cp1251.h"
 #include "ui/raster.h"
-#include "ui/tests/driver.h"
 #include "ui/tests/lamp_pictures.h"
+#include "ui/tests/window_fixture.h"
 
 namespace adc {
 
@@ -37,110 +32,52 @@ void PrintTo(const Color& color, std::ostream* out) {
 }
 }  // namespace toolkit
 
+namespace window_tests {
+
+// Every control at its place scaled to `at`, in its font's height by the rule at `at`; the
+// button and the lamps at their scaled sizes, each label its caption plus one pixel.
+void Window::expectLaidOutAt(int at) {
+    for (WindowedElement* control : controls()) {
+        const toolkit::Rect outer = toolkit::outerRect(control->native());
+        EXPECT_EQ(outer.left, scaledLength(control->settings.left, at));
+        EXPECT_EQ(outer.top, scaledLength(control->settings.top, at));
+        EXPECT_EQ(driver::fontCharacterHeight(control->native()),
+                  fontPixelHeight(control->settings.font.size, at));
+    }
+    for (WindowedElement* sized : {static_cast<WindowedElement*>(&n().calcButton()),
+                                   static_cast<WindowedElement*>(&n().okLamp()),
+                                   static_cast<WindowedElement*>(&n().overLamp())}) {
+        const toolkit::Rect outer = toolkit::outerRect(sized->native());
+        EXPECT_EQ(outer.width(), scaledLength(sized->settings.width, at));
+        EXPECT_EQ(outer.height(), scaledLength(sized->settings.height, at));
+    }
+    for (Label* label : n().labels()) {
+        const toolkit::Size caption = driver::textExtent(label->native(), label->caption);
+        const toolkit::Rect outer = toolkit::outerRect(label->native());
+        EXPECT_EQ(outer.width(), caption.width + 1) << utf8FromCp1251(label->caption);
+        EXPECT_EQ(outer.height(), caption.height + 1) << utf8FromCp1251(label->caption);
+    }
+}
+
+// The lamp shows the element's own picture drawn by the rasteriser at the lamp's size in screen
+// pixels, whatever the resolution and the device pixel ratio.
+void Window::expectLampShowsItsPicture(LED& lamp) {
+    const toolkit::Rect client = driver::clientArea(lamp.native());
+    const double ratio = driver::devicePixelRatio(lamp.native());
+    toolkit::Raster expected(static_cast<int>(std::lround(client.width() * ratio)),
+                             static_cast<int>(std::lround(client.height() * ratio)));
+    lamp.paint(expected);
+    std::vector<toolkit::Color> drawn;
+    for (const toolkit::Color color : expected.pixels()) {
+        drawn.push_back(driver::resolve(color));
+    }
+    const std::vector<toolkit::Color> shown = driver::pixels(lamp.native());
+    ASSERT_EQ(shown.size(), drawn.size()) << expected.width() << " x " << expected.height();
+    EXPECT_TRUE(shown == drawn) << (lamp.lit() ? "lit" : "dark") << " at " << expected.width()
+                                << " x " << expected.height();
+}
+
 namespace {
-
-namespace driver = toolkit::testing;
-using driver::Key;
-
-class Window : public ::testing::Test {
-  protected:
-    std::optional<TClassMainForm_1237DD0> network;
-
-    void SetUp() override {
-        resetDispatch();
-        driver::forgetQuit();
-        installCalculationFailureReport();
-        network.emplace();
-        network->mainForm().start();
-        // The window manager activates the window in its own time, later on a loaded machine.
-        ASSERT_TRUE(driver::pumpUntil([] { return toolkit::focusedWindow() != nullptr; }));
-    }
-    void TearDown() override {
-        network.reset();
-        driver::pump();
-        resetDispatch();
-        driver::restoreColors();  // after a test that chose a dark scheme
-    }
-
-    TClassMainForm_1237DD0& n() { return *network; }
-
-    void enter(const char* voltage, int rangeItem, int bitsItem) {
-        driver::typeOver(n().voltageEdit().native(), voltage);
-        chooseOrClear(n().rangeCombo(), rangeItem);
-        chooseOrClear(n().bitsCombo(), bitsItem);
-    }
-    static void chooseOrClear(ComboBox& combo, int item) {
-        driver::chooseItem(combo.native(), item);  // -1 takes the selection away
-    }
-    void pressCalc() { driver::click(n().calcButton().native()); }
-    std::string result() { return driver::visibleTextUtf8(n().resultEdit().native()); }
-
-    // The resolution the window reports; what the table gives at 96 pixels per inch shows
-    // scaled to it.
-    int dpi() { return toolkit::pixelsPerInch(n().mainForm().native()); }
-    int scaled(int length) { return scaledLength(length, dpi()); }
-    // A box from the table: its place and its size scaled, each by the rule.
-    toolkit::Rect scaled(toolkit::Rect r) {
-        const int left = scaled(r.left);
-        const int top = scaled(r.top);
-        return {left, top, left + scaled(r.width()), top + scaled(r.height())};
-    }
-
-    std::vector<WindowedElement*> controls() {
-        std::vector<WindowedElement*> all = {
-            &n().bitsCombo(),  &n().calcButton(), &n().rangeCombo(), &n().voltageEdit(),
-            &n().resultEdit(), &n().overLamp(),   &n().okLamp()};
-        for (Label* label : n().labels()) {
-            all.push_back(label);
-        }
-        return all;
-    }
-
-    // Every control at its place scaled to `at`, in its font's height by the rule at `at`;
-    // the button and the lamps at their scaled sizes, each label its caption plus one pixel.
-    void expectLaidOutAt(int at) {
-        for (WindowedElement* control : controls()) {
-            const toolkit::Rect outer = toolkit::outerRect(control->native());
-            EXPECT_EQ(outer.left, scaledLength(control->settings.left, at));
-            EXPECT_EQ(outer.top, scaledLength(control->settings.top, at));
-            EXPECT_EQ(driver::fontCharacterHeight(control->native()),
-                      fontPixelHeight(control->settings.font.size, at));
-        }
-        for (WindowedElement* sized : {static_cast<WindowedElement*>(&n().calcButton()),
-                                       static_cast<WindowedElement*>(&n().okLamp()),
-                                       static_cast<WindowedElement*>(&n().overLamp())}) {
-            const toolkit::Rect outer = toolkit::outerRect(sized->native());
-            EXPECT_EQ(outer.width(), scaledLength(sized->settings.width, at));
-            EXPECT_EQ(outer.height(), scaledLength(sized->settings.height, at));
-        }
-        for (Label* label : n().labels()) {
-            const toolkit::Size caption = driver::textExtent(label->native(), label->caption);
-            const toolkit::Rect outer = toolkit::outerRect(label->native());
-            EXPECT_EQ(outer.width(), caption.width + 1) << utf8FromCp1251(label->caption);
-            EXPECT_EQ(outer.height(), caption.height + 1) << utf8FromCp1251(label->caption);
-        }
-    }
-
-    // The lamp shows the element's own picture drawn by the rasteriser at the lamp's size in
-    // screen pixels, whatever the resolution and the device pixel ratio.
-    void expectLampShowsItsPicture(LED& lamp) {
-        const toolkit::Rect client = driver::clientArea(lamp.native());
-        const double ratio = driver::devicePixelRatio(lamp.native());
-        toolkit::Raster expected(static_cast<int>(std::lround(client.width() * ratio)),
-                                 static_cast<int>(std::lround(client.height() * ratio)));
-        lamp.paint(expected);
-        std::vector<toolkit::Color> drawn;
-        for (const toolkit::Color color : expected.pixels()) {
-            drawn.push_back(driver::resolve(color));
-        }
-        const std::vector<toolkit::Color> shown = driver::pixels(lamp.native());
-        ASSERT_EQ(shown.size(), drawn.size()) << expected.width() << " x " << expected.height();
-        EXPECT_TRUE(shown == drawn) << (lamp.lit() ? "lit" : "dark") << " at " << expected.width()
-                                    << " x " << expected.height();
-    }
-
-    void expectEveryTextStandsOut();
-};
 
 // --- the window as it first shows ---------------------------------------------------------
 
@@ -178,46 +115,6 @@ TEST_F(Window, FontsFollowThePixelHeightRule) {
         EXPECT_EQ(fontPixelHeight(c.points, 96), c.pixelsAt96);
         EXPECT_EQ(driver::fontCharacterHeight(c.window), fontPixelHeight(c.points, dpi()))
             << c.points << " points at " << dpi() << " dpi";
-    }
-}
-
-TEST_F(Window, LetsTheSessionEnd) {
-    EXPECT_TRUE(driver::askEndSession(n().mainForm().native()));
-}
-
-TEST_F(Window, ShowsItsCyrillicTextsWhateverTheSystemCodePage) {
-    EXPECT_EQ(driver::visibleTextUtf8(n().mainForm().native()), "Калькулятор АЦП");
-    EXPECT_EQ(driver::visibleTextUtf8(n().calcButton().native()), "расчёт");
-    std::vector<std::string> captions;
-    for (Label* label : n().labels()) {
-        captions.push_back(driver::visibleTextUtf8(label->native()));
-    }
-    EXPECT_EQ(captions[0], "Максимальный сигнал");
-    EXPECT_EQ(captions[6], "Бит");
-    EXPECT_EQ(captions[7], "Калькулятор АЦП");
-}
-
-TEST_F(Window, ListsShowTheirFiveItemsAndNothingPickedUntilAPick) {
-    const std::vector<std::string> bits = {"4", "8", "10", "12", "16"};
-    const std::vector<std::string> ranges = {"3.3", "5", "9", "12", "24"};
-    for (auto [combo, expected] :
-         {std::pair{&n().bitsCombo(), bits}, std::pair{&n().rangeCombo(), ranges}}) {
-        EXPECT_EQ(driver::listItemsUtf8(combo->native()), expected);
-        EXPECT_LT(driver::pickedItem(combo->native()), 0);
-        EXPECT_EQ(driver::visibleTextUtf8(combo->native()), "");
-    }
-    driver::chooseItem(n().rangeCombo().native(), 0);
-    EXPECT_EQ(driver::visibleTextUtf8(n().rangeCombo().native()), "3.3");
-}
-
-TEST_F(Window, EachLabelIsItsCaptionPlusOnePixel) {
-    for (Label* label : n().labels()) {
-        const toolkit::Size caption = driver::textExtent(label->native(), label->caption);
-        const toolkit::Rect outer = toolkit::outerRect(label->native());
-        EXPECT_EQ(outer.width(), caption.width + 1) << utf8FromCp1251(label->caption);
-        EXPECT_EQ(outer.height(), caption.height + 1) << utf8FromCp1251(label->caption);
-        EXPECT_EQ(outer.left, scaled(label->settings.left));
-        EXPECT_EQ(outer.top, scaled(label->settings.top));
     }
 }
 
@@ -290,43 +187,6 @@ TEST_F(Window, ALayoutFollowsAResolutionChange) {
     EXPECT_EQ(toolkit::outerRect(n().okLamp().native()).width(), scaledLength(25, to));
 }
 
-// --- focus and keyboard ----------------------------------------------------------------------
-
-TEST_F(Window, FocusStartsInBitsComboAndTabFollowsCreationOrder) {
-    ASSERT_TRUE(
-        driver::pumpUntil([&] { return toolkit::focusedWindow() == n().bitsCombo().native(); }));
-    const std::vector<toolkit::NativeWindow*> cycle = {
-        n().calcButton().native(), n().rangeCombo().native(), n().voltageEdit().native(),
-        n().resultEdit().native(), n().bitsCombo().native()};
-    for (toolkit::NativeWindow* next : cycle) {
-        driver::pressKey(Key::Tab);
-        EXPECT_EQ(toolkit::focusedWindow(), next);
-    }
-    for (auto it = cycle.rbegin() + 1; it != cycle.rend(); ++it) {
-        driver::pressKey(Key::Tab, /*shift=*/true);
-        EXPECT_EQ(toolkit::focusedWindow(), *it);
-    }
-    driver::pressKey(Key::Tab, true);
-    EXPECT_EQ(toolkit::focusedWindow(), n().bitsCombo().native());  // wraps backwards too
-}
-
-TEST_F(Window, GivesTheFocusBackToTheCurrentControlWhenActivated) {
-    toolkit::setFocus(n().voltageEdit().native());
-    driver::switchAwayAndBack(n().mainForm().native());
-    EXPECT_TRUE(
-        driver::pumpUntil([&] { return toolkit::focusedWindow() == n().voltageEdit().native(); }));
-}
-
-TEST_F(Window, ArrowKeysLeaveTheFocusOnTheButton) {
-    toolkit::setFocus(n().bitsCombo().native());
-    driver::pressKey(Key::Tab);
-    ASSERT_EQ(toolkit::focusedWindow(), n().calcButton().native());
-    for (Key arrow : {Key::Down, Key::Right, Key::Up, Key::Left}) {
-        driver::pressKey(arrow);
-        EXPECT_EQ(toolkit::focusedWindow(), n().calcButton().native());
-    }
-}
-
 TEST_F(Window, FocusMovedByTabShowsOnTheButton) {
     toolkit::setFocus(n().bitsCombo().native());
     driver::pump();
@@ -355,212 +215,6 @@ TEST_F(Window, EditsHaveTheSunkenEdge) {
         EXPECT_LT(brightness(at(w / 2, 0)), brightness(at(w / 2, h - 1)));
         EXPECT_LT(brightness(at(1, h / 2)), brightness(at(w - 1, h / 2)));
     }
-}
-
-// The lists follow the standard editable drop-down, so that the same keys pick the same item
-// on every window system.
-TEST_F(Window, TypingIntoAClosedListTakesItsPickAway) {
-    driver::chooseItem(n().bitsCombo().native(), 3);
-    driver::typeOver(n().bitsCombo().native(), "16");
-    EXPECT_LT(driver::pickedItem(n().bitsCombo().native()), 0);
-    driver::click(n().calcButton().native());  // the field loses the focus: still no pick
-    EXPECT_LT(driver::pickedItem(n().bitsCombo().native()), 0);
-    EXPECT_EQ(driver::visibleTextUtf8(n().bitsCombo().native()), "16");
-}
-
-TEST_F(Window, TypingIntoAnOpenListPicksTheFirstItemThatBeginsSo) {
-    toolkit::setFocus(n().bitsCombo().native());
-    driver::pressKey(Key::OpenList);
-    driver::typeKeys("1");
-    EXPECT_EQ(driver::pickedItem(n().bitsCombo().native()), 2);  // "10"
-    driver::pressKey(Key::Enter);
-    EXPECT_EQ(driver::pickedItem(n().bitsCombo().native()), 2);
-    EXPECT_EQ(driver::visibleTextUtf8(n().bitsCombo().native()), "1");  // the field keeps it
-}
-
-// The standard drop-down leaves the list alone on the first change of its field after the user
-// picked with the keys: one keystroke keeps the pick, the next takes it away. A pick made by
-// the program, or by typing into the open list, goes with the first keystroke, and an opened
-// list follows the typing again.
-TEST_F(Window, OneKeystrokeAfterAPickByTheKeysKeepsThePick) {
-    toolkit::NativeWindow* range = n().rangeCombo().native();  // 3.3, 5, 9, 12, 24
-    const auto pickWithKeys = [&](std::vector<Key> keys, const Text& typed) {
-        driver::chooseItem(range, -1);
-        toolkit::setFocus(range);
-        for (Key key : keys) {
-            driver::pressKey(key);
-        }
-        driver::typeKeys(typed);
-        if (!keys.empty() && keys.front() == Key::OpenList) {
-            driver::pressKey(Key::Enter);
-        }
-    };
-    const struct {
-        const char* how;
-        std::function<void()> pick;
-        int picked;
-        int afterOneKey;
-    } cases[] = {
-        {"by the program", [&] { driver::chooseItem(range, 2); }, 2, -1},
-        {"open list, Down, Enter",
-         [&] {
-             pickWithKeys({Key::OpenList, Key::Down}, "");
-         },
-         0, 0},
-        {"closed list, Down, Down",
-         [&] {
-             pickWithKeys({Key::Down, Key::Down}, "");
-         },
-         1, 1},
-        {"open list, typed 1, Enter", [&] { pickWithKeys({Key::OpenList}, "1"); }, 3, -1},
-    };
-    for (const auto& c : cases) {
-        c.pick();
-        ASSERT_EQ(driver::pickedItem(range), c.picked) << c.how;
-        toolkit::setFocus(range);
-        driver::pressKey(Key::End);
-        driver::typeKeys("x");
-        EXPECT_EQ(driver::pickedItem(range), c.afterOneKey) << c.how;
-        driver::typeKeys("y");
-        EXPECT_EQ(driver::pickedItem(range), -1) << c.how;
-    }
-    pickWithKeys({Key::OpenList, Key::Down}, "");  // 3.3
-    driver::pressKey(Key::OpenList);
-    driver::typeKeys("2");
-    EXPECT_EQ(driver::pickedItem(range), 4);  // "24"
-    driver::pressKey(Key::Enter);
-}
-
-TEST_F(Window, AnOpenedListHighlightsNothingSoTwoDownsPickTheSecondItem) {
-    toolkit::setFocus(n().bitsCombo().native());
-    driver::pressKey(Key::OpenList);
-    driver::pressKey(Key::Down);
-    driver::pressKey(Key::Down);
-    driver::pressKey(Key::Enter);
-    EXPECT_EQ(driver::pickedItem(n().bitsCombo().native()), 1);
-    EXPECT_EQ(driver::visibleTextUtf8(n().bitsCombo().native()), "8");
-}
-
-TEST_F(Window, SpaceOnTheButtonComputesAndEnterInTheVoltageDoesNot) {
-    enter("1", 1, 1);  // 5 V, 8 bits
-    toolkit::setFocus(n().voltageEdit().native());
-    driver::pressKey(Key::Enter);
-    EXPECT_EQ(result(), "");
-    EXPECT_FALSE(n().okLamp().lit());
-
-    toolkit::setFocus(n().calcButton().native());
-    driver::pressKey(Key::Space);
-    EXPECT_EQ(result(), "51.2");
-}
-
-// --- clicks ------------------------------------------------------------------------------------
-
-class Clicks : public Window, public ::testing::WithParamInterface<testing::ClickCase> {
-  protected:
-    // Picks the list item with this text, or takes the pick away.
-    static void pick(ComboBox& combo, const std::optional<std::string>& item) {
-        int index = -1;
-        if (item) {
-            const std::vector<std::string> items = driver::listItemsUtf8(combo.native());
-            const auto found = std::find(items.begin(), items.end(), *item);
-            ASSERT_NE(found, items.end()) << *item;
-            index = static_cast<int>(found - items.begin());
-        }
-        driver::chooseItem(combo.native(), index);
-    }
-};
-
-TEST_P(Clicks, ShowTheCodeAndLightOneLamp) {
-    const testing::ClickCase& c = GetParam();
-    driver::typeOver(n().resultEdit().native(), "previous");
-    driver::typeOver(n().voltageEdit().native(), cp1251FromUtf8(c.voltage));
-    pick(n().rangeCombo(), c.range);
-    pick(n().bitsCombo(), c.bits);
-    pressCalc();
-    EXPECT_EQ(result(), c.shown.value_or("previous"));
-    EXPECT_EQ(n().overLamp().lit(), c.red);
-    EXPECT_EQ(n().okLamp().lit(), !c.red);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Clicks, ::testing::ValuesIn(testing::loadClickCases()),
-                         [](const auto& row) { return "line" + std::to_string(row.param.line); });
-
-TEST_F(Window, TheVoltageKeepsAPastedTextWhole) {
-    const Text longFive = Text(99999, '0') + "5";  // 5 V after 100,000 characters
-    driver::pasteOver(n().voltageEdit().native(), longFive);
-    EXPECT_EQ(driver::visibleTextUtf8(n().voltageEdit().native()).size(), longFive.size());
-    driver::chooseItem(n().rangeCombo().native(), 1);  // 5 V
-    driver::chooseItem(n().bitsCombo().native(), 1);   // 8 bits
-    pressCalc();
-    EXPECT_EQ(result(), "256");
-}
-
-// A pasted text ends at its first line break; a tab stays, and the reading skips it.
-TEST_F(Window, APasteIntoTheVoltageStopsAtTheFirstLineBreak) {
-    driver::chooseItem(n().rangeCombo().native(), 1);  // 5 V
-    driver::chooseItem(n().bitsCombo().native(), 1);   // 8 bits
-    const struct {
-        const char* pasted;
-        const char* kept;
-        const char* shown;
-    } cases[] = {{"1\n2", "1", "51.2"},
-                 {"3\r\n4", "3", "153.6"},
-                 {"\n7", "", "0"},
-                 {"2\t5", "2\t5", "1280"}};
-    for (const auto& c : cases) {
-        driver::pasteOver(n().voltageEdit().native(), c.pasted);
-        EXPECT_EQ(driver::visibleTextUtf8(n().voltageEdit().native()), c.kept) << c.pasted;
-        pressCalc();
-        EXPECT_EQ(result(), c.shown) << c.pasted;
-    }
-}
-
-TEST_F(Window, AFailedClickKeepsTheEarlierCodeAndTheCaretStays) {
-    enter("1", 1, 1);
-    pressCalc();
-    ASSERT_EQ(result(), "51.2");
-    toolkit::setCaret(n().resultEdit().native(), 2);
-    enter("2", 1, 1);
-    pressCalc();
-    EXPECT_EQ(result(), "102.4");
-    EXPECT_EQ(driver::caretPosition(n().resultEdit().native()), 2);
-    EXPECT_TRUE(driver::selectionIsEmpty(n().resultEdit().native()));
-    enter("2", -1, 1);
-    pressCalc();
-    EXPECT_EQ(result(), "102.4");
-}
-
-// An edit keeps its selection while another control has the focus, so that the result written
-// by a click puts the caret where the selection began.
-TEST_F(Window, AClickPutsTheCaretWhereTheResultsSelectionBegan) {
-    enter("1", 1, 1);
-    pressCalc();
-    ASSERT_EQ(result(), "51.2");
-    toolkit::setFocus(n().resultEdit().native());
-    driver::pressKey(Key::Home);
-    driver::pressKey(Key::Right);
-    driver::pressKey(Key::End, /*shift=*/true);  // "1.2" selected
-    pressCalc();                                 // by mouse: the button takes the focus
-    driver::pressKey(Key::Tab, /*shift=*/true);  // the bit depth
-    driver::pressKey(Key::Tab, /*shift=*/true);  // the result again
-    ASSERT_EQ(toolkit::focusedWindow(), n().resultEdit().native());
-    driver::typeKeys("Y");
-    EXPECT_EQ(result(), "5Y1.2");
-}
-
-TEST_F(Window, AnOverflowIsReportedAndTheWindowGoesOn) {
-    for (const char* voltage : {"1e400", "1e308"}) {
-        enter(voltage, 0, 1);
-        const driver::SeenMessage seen =
-            driver::watchMessageBox(n().mainForm().native(), [&] { pressCalc(); });
-        EXPECT_TRUE(seen.shown) << voltage;
-        EXPECT_TRUE(seen.ownedBy) << voltage;
-        EXPECT_NE(seen.textUtf8.find("переполнение"), std::string::npos) << seen.textUtf8;
-    }
-    enter("5", 0, 1);
-    pressCalc();
-    EXPECT_EQ(result(), "387.878787878788");
-    EXPECT_TRUE(n().overLamp().lit());
 }
 
 // --- the lamps as painted ------------------------------------------------------------------
@@ -594,65 +248,6 @@ TEST_F(Window, LampsShowTheirPicturesInEveryState) {
     driver::pump();
     expectShown(n().overLamp(), "red lit");
     expectShown(n().okLamp(), "green dark");
-}
-
-// --- assistive technology ------------------------------------------------------------------
-
-TEST_F(Window, AScreenReaderFindsEveryControlByItsName) {
-    const std::vector<Label*> labels = n().labels();
-    const struct {
-        toolkit::NativeWindow* window;
-        driver::Role role;
-        std::string name;
-        Label* label;  // whose caption names it
-    } rows[] = {
-        {n().mainForm().native(), driver::Role::Frame, "Калькулятор АЦП", nullptr},
-        {n().voltageEdit().native(), driver::Role::EditableText, "Напряжение", labels[2]},
-        {n().rangeCombo().native(), driver::Role::ComboBox, "Максимальный сигнал", labels[0]},
-        {n().bitsCombo().native(), driver::Role::ComboBox, "Разрядность АЦП", labels[1]},
-        {n().calcButton().native(), driver::Role::PushButton, "расчёт", nullptr},
-        {n().resultEdit().native(), driver::Role::EditableText, "Результат АЦП", labels[3]},
-        {n().okLamp().native(), driver::Role::Indicator, "Код в диапазоне", nullptr},
-        {n().overLamp().native(), driver::Role::Indicator, "Код вне диапазона", nullptr},
-    };
-    for (const auto& row : rows) {
-        const driver::Accessible read = driver::accessibleOf(row.window);
-        EXPECT_EQ(read.role, row.role) << row.name;
-        EXPECT_EQ(read.nameUtf8, row.name);
-        if (row.label != nullptr) {
-            const driver::LabelledBy relation = driver::labelledBy(row.window);
-            EXPECT_TRUE(!relation.supported || relation.label == row.label->native()) << row.name;
-        }
-    }
-    // A list keeps its name whatever is picked; the pick is its value.
-    driver::chooseItem(n().rangeCombo().native(), 0);
-    const driver::Accessible range = driver::accessibleOf(n().rangeCombo().native());
-    EXPECT_EQ(range.nameUtf8, "Максимальный сигнал");
-    EXPECT_EQ(range.valueUtf8, "3.3");
-}
-
-TEST_F(Window, EachLampTellsAScreenReaderItsStateAndEveryChange) {
-    const auto checked = [](LED& lamp) { return driver::accessibleOf(lamp.native()).checked; };
-    const std::vector<toolkit::NativeWindow*> lamps = {n().okLamp().native(),
-                                                       n().overLamp().native()};
-    EXPECT_FALSE(checked(n().okLamp()));
-    EXPECT_FALSE(checked(n().overLamp()));
-
-    enter("1", 1, 1);  // green
-    EXPECT_EQ(driver::accessibleStateChanges(lamps, [&] { pressCalc(); }),
-              (std::vector<int>{1, 0}));
-    EXPECT_TRUE(checked(n().okLamp()));
-    EXPECT_FALSE(checked(n().overLamp()));
-
-    enter("5", 0, 1);  // red
-    EXPECT_EQ(driver::accessibleStateChanges(lamps, [&] { pressCalc(); }),
-              (std::vector<int>{1, 1}));
-    EXPECT_FALSE(checked(n().okLamp()));
-    EXPECT_TRUE(checked(n().overLamp()));
-
-    // The same outcome again changes nothing and tells nothing.
-    EXPECT_EQ(driver::accessibleStateChanges(lamps, [&] { pressCalc(); }),
-              (std::vector<int>{0, 0}));
 }
 
 // --- colours -----------------------------------------------------------------------------------
@@ -782,6 +377,8 @@ TextLook textLook(const driver::Picture& shown) {
     return {background, greatest};
 }
 
+}  // namespace
+
 // Every text stands out from its background by at least WCAG's 4.5:1: the labels, the title
 // and the credit, the voltage and the result with a text in them, both lists' fields with a
 // pick, and the button. The backgrounds are the system's colours of the moment, which shows
@@ -827,6 +424,8 @@ void Window::expectEveryTextStandsOut() {
     RecordProperty("lowestContrast", std::to_string(lowest));
     std::printf("lowest text contrast %.2f:1 (%s)\n", lowest, lowestName.c_str());
 }
+
+namespace {
 
 // A dark scheme (a high-contrast black one on Windows, a Breeze-Dark-like palette on Linux)
 // chosen before the program starts...
@@ -927,14 +526,6 @@ TEST_F(Window, AThousandFailureBoxesKeepTheProcessFlat) {
     EXPECT_EQ(result(), "51.2");
 }
 
-// --- closing ---------------------------------------------------------------------------------
-
-TEST_F(Window, ClosingEndsTheLoopWithoutDestroyingTheWindow) {
-    driver::requestClose(n().mainForm().native());
-    EXPECT_TRUE(toolkit::quitReceived());
-    EXPECT_NE(n().mainForm().native(), nullptr);  // the loop's end tears it down, not the close
-    driver::forgetQuit();
-}
-
 }  // namespace
+}  // namespace window_tests
 }  // namespace adc

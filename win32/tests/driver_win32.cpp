@@ -605,12 +605,15 @@ bool sendResolutionChange(NativeWindow* window, int dpi, Rect suggested) {
     return true;
 }
 
-void switchAwayAndBack(NativeWindow* window) {
+void switchAwayAndBack(NativeWindow* window, const std::function<void()>& whileAway) {
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 0,
                                  100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetActiveWindow(other);
     SetFocus(other);
     pump();
+    if (whileAway) {
+        whileAway();
+    }
     SetActiveWindow(window->hwnd);
     pump();
     DestroyWindow(other);
@@ -623,6 +626,24 @@ Frame frameOf(NativeWindow* window) {
             (style & WS_MAXIMIZEBOX) != 0, (style & WS_CAPTION) == WS_CAPTION,
             (style & WS_SYSMENU) != 0};
 }
+
+namespace {
+
+// The box's icon is a static control showing the system's shared warning icon.
+bool showsWarningIcon(HWND box) {
+    HICON warning = LoadIconA(nullptr, IDI_WARNING);
+    for (HWND child = FindWindowExW(box, nullptr, L"Static", nullptr); child != nullptr;
+         child = FindWindowExW(box, child, L"Static", nullptr)) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+        if ((style & SS_TYPEMASK) == SS_ICON &&
+            reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == warning) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<void()>& action) {
     SeenMessage seen;
@@ -641,6 +662,7 @@ SeenMessage watchMessageBox(NativeWindow* expectedOwner, const std::function<voi
                 seen.shown = true;
                 seen.textUtf8 = utf8(windowTextW(GetDlgItem(box, kMessageTextId)));
                 seen.ownedBy = GetWindow(box, GW_OWNER) == owner;
+                seen.warning = showsWarningIcon(box);
                 PostMessageW(box, WM_COMMAND, IDOK, 0);
                 return;
             }

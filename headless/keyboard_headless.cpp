@@ -1,0 +1,229 @@
+// The keyboard of the headless control library: keys, typing and pasting into the standard
+// single-line edit and editable drop-down, as headless.h tells.
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "headless/backend_headless.h"
+
+namespace adc::toolkit::headless {
+
+namespace {
+
+int length(const NativeWindow* window) {
+    return static_cast<int>(window->text.size());
+}
+
+bool hasField(const NativeWindow* window) {
+    return window->kind == ControlKind::Edit || window->kind == ControlKind::ComboBox;
+}
+
+void selectWhole(NativeWindow* window) {
+    window->anchor = 0;
+    window->caret = length(window);
+}
+
+// The field changed by the user. A closed list loses its selection; an open one selects the
+// first item that begins with the text. Right after a selection moved by the keys, the list
+// is left alone once.
+void fieldEdited(NativeWindow* combo) {
+    if (std::exchange(combo->pickedByKeys, false)) {
+        return;
+    }
+    int found = -1;
+    if (combo->listOpen && !combo->text.empty()) {
+        const auto begins = [&](const Text& item) { return item.starts_with(combo->text); };
+        const auto item = std::find_if(combo->items.begin(), combo->items.end(), begins);
+        found = item == combo->items.end() ? -1 : static_cast<int>(item - combo->items.begin());
+    }
+    combo->selected = found;
+    combo->movedInList = false;
+}
+
+// Replaces the selection by `inserted`, up to its first line break and as much as the limit
+// leaves room for.
+void insert(NativeWindow* window, const Text& inserted) {
+    const auto from = static_cast<std::size_t>(std::min(window->anchor, window->caret));
+    const auto to = static_cast<std::size_t>(std::max(window->anchor, window->caret));
+    Text kept = inserted.substr(0, inserted.find_first_of("\r\n"));
+    if (window->kind == ControlKind::Edit) {
+        const long room =
+            long{window->textLimit} - static_cast<long>(window->text.size() - (to - from));
+        kept.resize(std::min(kept.size(), static_cast<std::size_t>(std::max(room, 0L))));
+    }
+    if (kept.empty() && from == to) {
+        return;  // nothing changes, and the control tells nobody
+    }
+    window->text.replace(from, to - from, kept);
+    window->anchor = window->caret = static_cast<int>(from + kept.size());
+    if (window->kind == ControlKind::ComboBox) {
+        fieldEdited(window);
+    }
+}
+
+void erase(NativeWindow* window) {
+    if (window->anchor == window->caret && window->caret < length(window)) {
+        ++window->caret;
+    }
+    insert(window, Text());
+}
+
+void moveCaret(NativeWindow* window, int to, bool extend) {
+    window->caret = std::clamp(to, 0, length(window));
+    if (!extend) {
+        window->anchor = window->caret;
+    }
+}
+
+void showItem(NativeWindow* combo, int index) {
+    combo->selected = index;
+    combo->text = combo->items[static_cast<std::size_t>(index)];
+    selectWhole(combo);
+}
+
+// Up or Down in a combo box: the next item, open or closed, the first one from none.
+void step(NativeWindow* combo, int by) {
+    const int last = static_cast<int>(combo->items.size()) - 1;
+    if (last < 0) {
+        return;
+    }
+    showItem(combo, combo->selected < 0 ? 0 : std::clamp(combo->selected + by, 0, last));
+    if (combo->listOpen) {
+        combo->movedInList = true;
+    } else {
+        combo->pickedByKeys = true;
+    }
+}
+
+void openList(NativeWindow* combo) {
+    combo->listOpen = true;
+    combo->movedInList = false;
+    combo->pickedByKeys = false;
+    selectWhole(combo);
+}
+
+// Closing keeps the selection; one moved to by the keys is a pick by the keys.
+void closeList(NativeWindow* combo) {
+    combo->listOpen = false;
+    combo->pickedByKeys = combo->movedInList && combo->selected >= 0;
+}
+
+void comboKey(NativeWindow* combo, Key key) {
+    switch (key) {
+        case Key::OpenList:
+            combo->listOpen ? closeList(combo) : openList(combo);
+            break;
+        case Key::Enter:
+            if (combo->listOpen) {
+                closeList(combo);
+            }
+            break;
+        case Key::Up:
+            step(combo, -1);
+            break;
+        case Key::Down:
+            step(combo, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+// The edit keys of a field; a single-line edit takes Up and Down as Left and Right.
+void fieldKey(NativeWindow* window, Key key, bool shift) {
+    switch (key) {
+        case Key::Left:
+        case Key::Up:
+            moveCaret(window, window->caret - 1, shift);
+            break;
+        case Key::Right:
+        case Key::Down:
+            moveCaret(window, window->caret + 1, shift);
+            break;
+        case Key::Home:
+            moveCaret(window, 0, shift);
+            break;
+        case Key::End:
+            moveCaret(window, length(window), shift);
+            break;
+        case Key::Delete:
+            erase(window);
+            break;
+        case Key::Space:
+            insert(window, " ");
+            break;
+        default:
+            break;
+    }
+}
+
+NativeWindow* topLevel(NativeWindow* window) {
+    while (window->parent != nullptr) {
+        window = window->parent;
+    }
+    return window;
+}
+
+}  // namespace
+
+void pressKey(Key key, bool shift) {
+    NativeWindow* focused = focusedWindow();
+    if (focused == nullptr) {
+        return;
+    }
+    if (key == Key::Tab) {
+        NativeWindow* top = topLevel(focused);
+        core::guarded([&] { top->events->tabPressed(shift); });
+    } else if (focused->kind == ControlKind::Button) {
+        if (key == Key::Space) {
+            core::guarded([focused] { focused->events->clicked(); });
+        }
+    } else if (focused->kind == ControlKind::ComboBox &&
+               (key == Key::Up || key == Key::Down || key == Key::Enter || key == Key::OpenList)) {
+        comboKey(focused, key);
+    } else if (hasField(focused)) {
+        fieldKey(focused, key, shift);
+    }
+}
+
+void typeKeys(const Text& text) {
+    NativeWindow* focused = focusedWindow();
+    if (focused == nullptr || !hasField(focused)) {
+        return;
+    }
+    for (const char c : text) {
+        if (c != '\r' && c != '\n') {  // Enter types nothing into one line
+            insert(focused, Text(1, c));
+        }
+    }
+}
+
+void paste(const Text& text) {
+    NativeWindow* focused = focusedWindow();
+    if (focused != nullptr && hasField(focused)) {
+        insert(focused, text);
+    }
+}
+
+void selectAll(NativeWindow* window) {
+    setFocus(window);
+    selectWhole(window);
+}
+
+void type(NativeWindow* window, const Text& text) {
+    setFocus(window);
+    window->text = text;
+    window->anchor = window->caret = static_cast<int>(text.size());
+    if (window->kind == ControlKind::ComboBox) {
+        window->selected = -1;
+        window->pickedByKeys = false;
+    }
+}
+
+void choose(NativeWindow* combo, int index) {
+    combo->selected = index;
+    combo->pickedByKeys = false;
+    combo->text = index >= 0 ? combo->items.at(static_cast<std::size_t>(index)) : Text();
+}
+
+}  // namespace adc::toolkit::headless
