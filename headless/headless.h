@@ -39,8 +39,23 @@ void setPixelsPerInch(int dpi);
 
 // --- the user --------------------------------------------------------------------------------
 void click(NativeWindow* window);
-// OpenList is Alt+Down. Delete takes the selection away, or the character after the caret.
-enum class Key { Tab, Space, Enter, Up, Down, Left, Right, Home, End, Delete, OpenList };
+// OpenList is Alt+Down and Escape closes the list. Delete takes the selection away, or the
+// character after the caret; Backspace the selection, or the character before it.
+enum class Key {
+    Tab,
+    Space,
+    Enter,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    Delete,
+    Backspace,
+    OpenList,
+    Escape
+};
 // To whatever has the focus; Shift with Left, Right, Home or End extends the selection.
 void pressKey(Key key, bool shift = false);
 // Characters typed to whatever has the focus, an open list included, one at a time.

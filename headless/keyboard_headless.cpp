@@ -61,9 +61,12 @@ void insert(NativeWindow* window, const Text& inserted) {
     }
 }
 
-void erase(NativeWindow* window) {
-    if (window->anchor == window->caret && window->caret < length(window)) {
-        ++window->caret;
+// Takes the selection away, or else the character `by` steps from the caret (1: after it,
+// -1: before it).
+void erase(NativeWindow* window, int by) {
+    const int neighbour = window->caret + by;
+    if (window->anchor == window->caret && neighbour >= 0 && neighbour <= length(window)) {
+        window->caret = neighbour;
     }
     insert(window, Text());
 }
@@ -114,6 +117,7 @@ void comboKey(NativeWindow* combo, Key key) {
             combo->listOpen ? closeList(combo) : openList(combo);
             break;
         case Key::Enter:
+        case Key::Escape:
             if (combo->listOpen) {
                 closeList(combo);
             }
@@ -147,7 +151,10 @@ void fieldKey(NativeWindow* window, Key key, bool shift) {
             moveCaret(window, length(window), shift);
             break;
         case Key::Delete:
-            erase(window);
+            erase(window, 1);
+            break;
+        case Key::Backspace:
+            erase(window, -1);
             break;
         case Key::Space:
             insert(window, " ");
@@ -179,7 +186,8 @@ void pressKey(Key key, bool shift) {
             core::guarded([focused] { focused->events->clicked(); });
         }
     } else if (focused->kind == ControlKind::ComboBox &&
-               (key == Key::Up || key == Key::Down || key == Key::Enter || key == Key::OpenList)) {
+               (key == Key::Up || key == Key::Down || key == Key::Enter || key == Key::OpenList ||
+                key == Key::Escape)) {
         comboKey(focused, key);
     } else if (hasField(focused)) {
         fieldKey(focused, key, shift);

@@ -2,6 +2,7 @@
 
 #include <qdrawutil.h>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -164,6 +165,20 @@ void EditWidget::placeCaret(int position) {
     kept_.reset();
     deselect();
     setCursorPosition(position);
+}
+
+// A single-line edit takes Up and Down as Left and Right, as the standard one does; in a list's
+// field they go to the list.
+void EditWidget::keyPressEvent(QKeyEvent* event) {
+    const bool up = event->key() == Qt::Key_Up;
+    if ((up || event->key() == Qt::Key_Down) &&
+        qobject_cast<QComboBox*>(parentWidget()) == nullptr) {
+        QKeyEvent sideways(event->type(), up ? Qt::Key_Left : Qt::Key_Right, event->modifiers());
+        QLineEdit::keyPressEvent(&sideways);
+        event->setAccepted(sideways.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void EditWidget::focusOutEvent(QFocusEvent* event) {

@@ -35,6 +35,10 @@ headless::Key headlessKey(Key key) {
             return headless::Key::End;
         case Key::OpenList:
             return headless::Key::OpenList;
+        case Key::Escape:
+            return headless::Key::Escape;
+        case Key::Backspace:
+            return headless::Key::Backspace;
     }
     return headless::Key::Enter;
 }

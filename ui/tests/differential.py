@@ -17,6 +17,7 @@ import argparse
 import concurrent.futures
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -101,8 +102,22 @@ def first_difference(steps, wine, qt):
     return None
 
 
-def shrink(runners, steps):
-    """Removes ever smaller runs of actions while the two programs still differ."""
+def parts(line):
+    """What one line shows, by name: result, lamps, focus, picks, fields, box."""
+    return dict(re.findall(r"(\w+)=(\[[^\]]*\]|\S+)", line or ""))
+
+
+def kind(difference):
+    """The names of what the two lines show apart: differences of one kind are shrunk once."""
+    _, wine, qt = difference
+    w, q = parts(wine), parts(qt)
+    return tuple(sorted(name for name in set(w) | set(q) if w.get(name) != q.get(name)))
+
+
+def shrink(runners, steps, difference):
+    """Removes ever smaller runs of actions while the two programs still differ; what follows
+    the first difference goes first, unplayed."""
+    steps = steps[:difference[0] + 1]
     chunk = max(1, len(steps) // 2)
     while chunk >= 1:
         candidates = [steps[:at] + steps[at + chunk:] for at in range(0, len(steps), chunk)]
@@ -139,15 +154,20 @@ def main():
         sequences = [random_sequence(rng, args.length) for _ in range(args.count)]
 
     found = {}  # shrunk sequence -> its first difference
+    kinds = {}  # kind of difference -> how many sequences showed it
     played = 0
     for start in range(0, len(sequences), args.batch):
         batch = sequences[start:start + args.batch]
         wine, qt = run_both(runners, batch)
         played += len(batch)
         for steps, w, q in zip(batch, wine, qt):
-            if not first_difference(steps, w, q):
+            difference = first_difference(steps, w, q)
+            if not difference:
                 continue
-            small = tuple(shrink(runners, steps))
+            kinds[kind(difference)] = kinds.get(kind(difference), 0) + 1
+            if kinds[kind(difference)] > 1:
+                continue
+            small = tuple(shrink(runners, steps, difference))
             if small in found:
                 continue
             sw, sq = run_both(runners, [list(small)])
@@ -161,6 +181,8 @@ def main():
               % (played, len(sequences), len(found)), flush=True)
     print("%d sequences of %d actions, %d actions in all; %d distinct differences"
           % (len(sequences), args.length, sum(len(s) for s in sequences), len(found)))
+    for names, count in sorted(kinds.items()):
+        print("  %d sequences differ first in %s" % (count, ", ".join(names)))
     return 1 if found else 0
 
 
