@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <utility>
 
 namespace adc::toolkit::qt {
@@ -45,25 +47,76 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
         }
     });
     view()->installEventFilter(this);
+    view()->window()->installEventFilter(this);  // the open list's own window
 }
 
 void ComboWidget::showPopup() {
     keepTyped_ = false;
     pickedFromList_ = false;
     lineEdit()->selectAll();  // what is typed into the open list replaces the field
+    pickWhenOpened_ = currentIndex();
     QComboBox::showPopup();
+    // A click elsewhere only closes the open list, as in the standard control; Qt would pass
+    // it on to what stands under the mouse.
+    view()->window()->setAttribute(Qt::WA_NoMouseReplay);
     if (currentIndex() < 0) {
         view()->selectionModel()->clear();
         view()->setCurrentIndex(QModelIndex());
     }
 }
 
+// The field's caret and selection stay as they were when the list closes on the same text, as
+// in the standard control, where the field kept the keyboard all along.
+void ComboWidget::hidePopup() {
+    const QString text = lineEdit()->text();
+    const int caret = lineEdit()->cursorPosition();
+    const int start = lineEdit()->selectionStart();
+    const int length = lineEdit()->selectionLength();
+    QComboBox::hidePopup();
+    if (lineEdit()->text() == text) {
+        if (length > 0) {
+            // The anchor stays where it was: the caret is the selection's other end.
+            const bool caretAtStart = caret == start;
+            lineEdit()->setSelection(caretAtStart ? start + length : start,
+                                     caretAtStart ? -length : length);
+        } else {
+            lineEdit()->setCursorPosition(caret);
+        }
+    }
+}
+
+// A click elsewhere closes the list on the pick it had when it opened; the field keeps what
+// the keys or the typing left in it.
+void ComboWidget::closedByAClickElsewhere() {
+    if (currentIndex() == pickWhenOpened_) {
+        return;
+    }
+    const QString text = lineEdit()->text();
+    const int caret = lineEdit()->cursorPosition();
+    typing_ = true;
+    setCurrentIndex(pickWhenOpened_);
+    setEditText(text);
+    typing_ = false;
+    lineEdit()->setCursorPosition(caret);
+}
+
 // While the list is open it has the keyboard; what would type goes to the field, as in the
 // standard control, where the field keeps the keyboard and the list follows it.
 bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view()->window() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (!view()->window()->rect().contains(press->position().toPoint())) {
+            closedByAClickElsewhere();
+        }
+    }
     if (watched == view() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        if (arrow && key->modifiers().testFlag(Qt::AltModifier)) {
+            hidePopup();  // closes on what the keys picked, as the standard list does
+            return true;
+        }
+        if (arrow) {
             // The view moves its highlight once this filter lets the key through.
             movingByTheKeys_ = true;
             QMetaObject::invokeMethod(
@@ -86,6 +139,7 @@ void ComboWidget::keyPressEvent(QKeyEvent* event) {
     const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     if (arrow && !(event->modifiers() & Qt::AltModifier) && currentIndex() < 0 && count() > 0) {
         setCurrentIndex(0);
+        pickedFromList_ = true;
         event->accept();
         return;
     }
@@ -170,12 +224,25 @@ void EditWidget::placeCaret(int position) {
 // A single-line edit takes Up and Down as Left and Right, as the standard one does; in a list's
 // field they go to the list.
 void EditWidget::keyPressEvent(QKeyEvent* event) {
-    const bool up = event->key() == Qt::Key_Up;
-    if ((up || event->key() == Qt::Key_Down) &&
-        qobject_cast<QComboBox*>(parentWidget()) == nullptr) {
-        QKeyEvent sideways(event->type(), up ? Qt::Key_Left : Qt::Key_Right, event->modifiers());
-        QLineEdit::keyPressEvent(&sideways);
-        event->setAccepted(sideways.isAccepted());
+    const bool inList = qobject_cast<QComboBox*>(parentWidget()) != nullptr;
+    int key = event->key();
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && !inList) {
+        key = key == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right;
+    }
+    // Left and Right move the caret from where it stands, a selection or not; Qt's would jump
+    // to the selection's edge.
+    const bool sideways = key == Qt::Key_Left || key == Qt::Key_Right;
+    if (sideways && hasSelectedText() && event->modifiers() == Qt::NoModifier) {
+        const int caret = cursorPosition() + (key == Qt::Key_Left ? -1 : 1);
+        deselect();
+        setCursorPosition(std::clamp(caret, 0, static_cast<int>(text().size())));
+        event->accept();
+        return;
+    }
+    if (key != event->key()) {
+        QKeyEvent turned(event->type(), key, event->modifiers());
+        QLineEdit::keyPressEvent(&turned);
+        event->setAccepted(turned.isAccepted());
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -59,6 +59,7 @@ class ComboWidget final : public QComboBox {
   public:
     explicit ComboWidget(QWidget* parent);
     void showPopup() override;
+    void hidePopup() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +68,7 @@ class ComboWidget final : public QComboBox {
   private:
     void edited(const QString& text);
     void pickedByTheKeys();
+    void closedByAClickElsewhere();
 
     QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
     bool keepTyped_ = false;
@@ -74,6 +76,7 @@ class ComboWidget final : public QComboBox {
     bool pickedFromList_ = false;   // by the user, from the list: the next edit keeps the pick
     bool typing_ = false;           // the pick follows what was typed
     bool movingByTheKeys_ = false;  // the open list's highlight, by Up or Down
+    int pickWhenOpened_ = -1;
 };
 
 }  // namespace adc::toolkit::qt

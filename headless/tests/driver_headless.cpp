@@ -124,6 +124,10 @@ std::vector<std::string> listItemsUtf8(NativeWindow* combo) {
     return items;
 }
 
+bool listIsOpen(NativeWindow* combo) {
+    return combo->listOpen;
+}
+
 int pickedItem(NativeWindow* combo) {
     return combo->selected;
 }

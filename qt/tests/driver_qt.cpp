@@ -154,13 +154,24 @@ void chooseItem(NativeWindow* combo, int index) {
     pump();
 }
 
+namespace {
+
+// A click as the window system delivers one: to the window, which hands it to an open list
+// first, as a pointer grab would.
+void clickThroughWindow(QWidget* target, QPoint at) {
+    QWidget* top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, target->mapTo(top, at));
+    pump();
+}
+
+}  // namespace
+
 void clickText(NativeWindow* control) {
     QWidget* target = control->widget;
     if (auto* combo = qobject_cast<QComboBox*>(target)) {
         target = combo->lineEdit();
     }
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
-    pump();
+    clickThroughWindow(target, target->rect().center());
 }
 
 void pickWithMouse(NativeWindow* combo, int index) {
@@ -170,7 +181,7 @@ void pickWithMouse(NativeWindow* combo, int index) {
     option.editable = true;
     const QRect arrow =
         box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    clickThroughWindow(box, arrow.center());
     QAbstractItemView* list = box->view();
     if (!pumpUntil([list] { return list->isVisible(); }, 1000)) {
         return;
@@ -179,7 +190,7 @@ void pickWithMouse(NativeWindow* combo, int index) {
     // it cannot pick; a person's second click comes later than that too.
     QTest::qWait(QApplication::doubleClickInterval() + 20);
     const QPoint item = list->visualRect(box->model()->index(index, 0)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+    clickThroughWindow(list->viewport(), item);
     pumpUntil([list] { return !list->isVisible(); }, 1000);
 }
 
@@ -362,6 +373,10 @@ std::vector<std::string> listItemsUtf8(NativeWindow* combo) {
         items.push_back(utf8(box->itemText(i)));
     }
     return items;
+}
+
+bool listIsOpen(NativeWindow* combo) {
+    return qobject_cast<QComboBox*>(combo->widget.data())->view()->isVisible();
 }
 
 int pickedItem(NativeWindow* combo) {

@@ -73,9 +73,15 @@ def run(runner, sequences):
         command = ["bash", WITH_DISPLAY]
         if runner.endswith(".exe"):
             command.append("wine")
-        completed = subprocess.run(command + [runner, f.name], capture_output=True,
-                                   timeout=60 + 10 * len(sequences))
-    finally:
+        try:
+            completed = subprocess.run(command + [runner, f.name], capture_output=True,
+                                       timeout=60 + 10 * len(sequences))
+        except subprocess.TimeoutExpired as stuck:
+            raise RuntimeError("%s stopped answering; its sequences are kept in %s"
+                               % (runner, f.name)) from stuck
+    except BaseException:
+        raise
+    else:
         os.unlink(f.name)
     shown = [{} for _ in sequences]
     for line in completed.stdout.decode("utf-8", "replace").splitlines():
@@ -173,7 +179,8 @@ def main():
             sw, sq = run_both(runners, [list(small)])
             found[small] = first_difference(small, sw[0], sq[0])
             if found[small] is None:
-                print("DIFFERENT ONCE, not again after %s" % ";".join(small), flush=True)
+                print("DIFFERENT ONCE, not again after %s\n  Windows: %s\n  Linux:   %s"
+                      % (";".join(steps), difference[1], difference[2]), flush=True)
             else:
                 print("DIFFERENT after %s\n  Windows: %s\n  Linux:   %s"
                       % (";".join(small), found[small][1], found[small][2]), flush=True)

@@ -30,9 +30,9 @@ void typeKeys(const Text& text);
 void pasteOver(NativeWindow* window, const Text& text);
 // Selects item `index` of a combo box's list (-1: none), as choosing it does.
 void chooseItem(NativeWindow* combo, int index);
-// The user's own ways, with the mouse where the window system routes it: a click into a
-// control's text at its centre (a list's field, not its drop-down button); opening a list
-// with its drop-down button and clicking item `index` in it.
+// The user's own ways, with the mouse as the window system routes it (an open list takes a
+// click first): a click at a control's centre (a list's field, not its drop-down button);
+// opening a list with its drop-down button and clicking item `index` in it.
 void clickText(NativeWindow* control);
 void pickWithMouse(NativeWindow* combo, int index);
 // Pastes `text` from the clipboard into whatever has the keyboard, at its caret.
@@ -67,6 +67,7 @@ Rect clientArea(NativeWindow* window);
 // (negative when none is).
 std::vector<std::string> listItemsUtf8(NativeWindow* combo);
 int pickedItem(NativeWindow* combo);
+bool listIsOpen(NativeWindow* combo);
 int caretPosition(NativeWindow* edit);
 bool selectionIsEmpty(NativeWindow* edit);
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "headless/headless.h"
-#include "network/x87_mode.h"
 #include "network/tests/live_dispatch.h"
+#include "network/x87_mode.h"
 
 namespace adc {
 namespace {

@@ -121,7 +121,7 @@ COMBOBOXINFO comboInfo(HWND combo) {
     return info;
 }
 
-bool listIsOpen(HWND combo) {
+bool droppedDown(HWND combo) {
     return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
 }
 
@@ -237,7 +237,7 @@ void pickWithMouse(NativeWindow* combo, int index) {
     const RECT& button = info.rcButton;
     clickAtScreen(combo->hwnd,
                   {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
-    if (!pumpUntil([&] { return listIsOpen(combo->hwnd) && IsWindowVisible(info.hwndList); },
+    if (!pumpUntil([&] { return droppedDown(combo->hwnd) && IsWindowVisible(info.hwndList); },
                    1000)) {
         return;
     }
@@ -245,7 +245,7 @@ void pickWithMouse(NativeWindow* combo, int index) {
     SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&item));
     clickAtScreen(info.hwndList, {(item.left + item.right) / 2, (item.top + item.bottom) / 2});
-    pumpUntil([&] { return !listIsOpen(combo->hwnd); }, 1000);
+    pumpUntil([&] { return !droppedDown(combo->hwnd); }, 1000);
 }
 
 void pasteKeys(const Text& text) {
@@ -266,6 +266,10 @@ std::vector<std::string> listItemsUtf8(NativeWindow* combo) {
         items.push_back(utf8(buffer.data()));
     }
     return items;
+}
+
+bool listIsOpen(NativeWindow* combo) {
+    return droppedDown(combo->hwnd);
 }
 
 int pickedItem(NativeWindow* combo) {
