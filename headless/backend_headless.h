@@ -28,6 +28,7 @@ struct NativeWindow : WindowRecord {
     bool listOpen = false;
     bool movedInList = false;   // since it opened, by Up or Down rather than by typing
     bool pickedByKeys = false;  // the next change of the field keeps the selection
+    int selectedWhenOpened = -1;
     int repaintRequests = 0;
     Text accessibleName;
     NativeWindow* labelledBy = nullptr;

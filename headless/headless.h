@@ -39,6 +39,13 @@ void setPixelsPerInch(int dpi);
 
 // --- the user --------------------------------------------------------------------------------
 void click(NativeWindow* window);
+// A mouse click at a control's centre. An open list takes it first and only closes, on the
+// selection it had when it opened; a field takes the focus, and the caret goes to the
+// character boundary nearest the click; a button is pressed.
+void clickAtCentre(NativeWindow* window);
+// Opens a combo box's list with its button and clicks item `index`; the next change of the
+// field keeps that pick, as after a pick by the keys.
+void pickWithMouse(NativeWindow* combo, int index);
 // OpenList is Alt+Down and Escape closes the list. Delete takes the selection away, or the
 // character after the caret; Backspace the selection, or the character before it.
 enum class Key {

@@ -124,6 +124,18 @@ std::vector<std::string> listItemsUtf8(NativeWindow* combo) {
     return items;
 }
 
+void clickText(NativeWindow* control) {
+    headless::clickAtCentre(control);
+}
+
+void pickWithMouse(NativeWindow* combo, int index) {
+    headless::pickWithMouse(combo, index);
+}
+
+void pasteKeys(const Text& text) {
+    headless::paste(text);
+}
+
 bool listIsOpen(NativeWindow* combo) {
     return combo->listOpen;
 }

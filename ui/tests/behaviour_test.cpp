@@ -15,6 +15,7 @@
 
 #include "network/tests/click_cases.h"
 #include "ui/cp1251.h"
+#include "ui/tests/user_actions.h"
 #include "ui/tests/window_fixture.h"
 
 namespace adc::window_tests {
@@ -256,6 +257,22 @@ TEST_P(Clicks, ShowTheCodeAndLightOneLamp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Clicks, ::testing::ValuesIn(testing::loadClickCases()),
+                         [](const auto& row) { return "line" + std::to_string(row.param.line); });
+
+// --- sequences of user actions ------------------------------------------------------------
+
+class ActionSequences : public Window, public ::testing::WithParamInterface<testing::ActionCase> {};
+
+TEST_P(ActionSequences, ShowWhatTheStandardControlsShow) {
+    testing::ActionPlayer player(n());
+    for (const std::string& action : testing::splitActions(GetParam().actions)) {
+        EXPECT_EQ(player.play(action), std::nullopt) << "a failure box after " << action;
+    }
+    EXPECT_EQ(player.shown(), GetParam().shows) << GetParam().actions;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ActionSequences,
+                         ::testing::ValuesIn(testing::loadActionCases(ADC_ACTION_CASES)),
                          [](const auto& row) { return "line" + std::to_string(row.param.line); });
 
 TEST_F(Window, TheVoltageKeepsAPastedTextWhole) {

@@ -1,6 +1,7 @@
 #include "ui/tests/user_actions.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -39,6 +40,29 @@ std::vector<std::string> splitActions(const std::string& sequence) {
         actions.push_back(action);
     }
     return actions;
+}
+
+std::vector<ActionCase> loadActionCases(const std::string& path) {
+    std::ifstream table(path);
+    std::vector<ActionCase> cases;
+    std::string row;
+    for (int line = 1; std::getline(table, row); ++line) {
+        if (!row.empty() && row.back() == '\r') {
+            row.pop_back();
+        }
+        if (row.empty() || row.front() == '#') {
+            continue;
+        }
+        const auto tab = row.find('\t');
+        if (tab == std::string::npos) {
+            throw std::invalid_argument(path + ":" + std::to_string(line) + ": no tab");
+        }
+        cases.push_back({line, row.substr(0, tab), row.substr(tab + 1)});
+    }
+    if (cases.empty()) {
+        throw std::invalid_argument(path + ": no rows");
+    }
+    return cases;
 }
 
 namespace {

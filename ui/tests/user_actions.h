@@ -13,6 +13,7 @@
 // A failure box that an action brings up is read and closed with OK.
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,19 @@
 namespace adc::testing {
 
 std::vector<std::string> splitActions(const std::string& sequence);
+
+// A row of a table of sequences and what the window shows after them: "ACTIONS<tab>SHOWS",
+// '#' lines and empty ones left out. A row without its tab, or a table without rows, throws
+// std::invalid_argument naming the line.
+struct ActionCase {
+    int line = 0;
+    std::string actions;
+    std::string shows;
+};
+std::vector<ActionCase> loadActionCases(const std::string& path);
+inline void PrintTo(const ActionCase& row, std::ostream* out) {
+    *out << "line " << row.line << ": " << row.actions;
+}
 
 class ActionPlayer {
   public:

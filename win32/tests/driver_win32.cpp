@@ -112,6 +112,15 @@ void clickAtScreen(HWND window, POINT client) {
     inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
     inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
     SendInput(3, inputs, sizeof(INPUT));
+    // Then the pointer rests in the screen's far corner: where it stood, a list opened later
+    // would follow it, which Qt's synthetic clicks never see.
+    INPUT away{};
+    away.type = INPUT_MOUSE;
+    away.mi.dx = 65535;
+    away.mi.dy = 65535;
+    away.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    pump();
+    SendInput(1, &away, sizeof(INPUT));
 }
 
 COMBOBOXINFO comboInfo(HWND combo) {

@@ -1,5 +1,5 @@
-// The keyboard of the headless control library: keys, typing and pasting into the standard
-// single-line edit and editable drop-down, as headless.h tells.
+// The keyboard and the mouse of the headless control library: keys, typing, pasting and clicks
+// into the standard single-line edit and editable drop-down, as headless.h tells.
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -100,6 +100,7 @@ void step(NativeWindow* combo, int by) {
 
 void openList(NativeWindow* combo) {
     combo->listOpen = true;
+    combo->selectedWhenOpened = combo->selected;
     combo->movedInList = false;
     combo->pickedByKeys = false;
     selectWhole(combo);
@@ -164,6 +165,36 @@ void fieldKey(NativeWindow* window, Key key, bool shift) {
     }
 }
 
+// The list that is open, if any: it takes the next click.
+NativeWindow* openListOf(NativeWindow* window) {
+    if (window->kind == ControlKind::ComboBox && window->listOpen) {
+        return window;
+    }
+    for (NativeWindow* child : window->children) {
+        if (NativeWindow* open = openListOf(child)) {
+            return open;
+        }
+    }
+    return nullptr;
+}
+
+// A click elsewhere closes the list on the selection it had when it opened; the field keeps
+// its text.
+bool clickClosesAnOpenList(NativeWindow* window) {
+    NativeWindow* top = window;
+    while (top->parent != nullptr) {
+        top = top->parent;
+    }
+    NativeWindow* open = openListOf(top);
+    if (open == nullptr) {
+        return false;
+    }
+    open->listOpen = false;
+    open->selected = open->selectedWhenOpened;
+    open->pickedByKeys = false;
+    return true;
+}
+
 NativeWindow* topLevel(NativeWindow* window) {
     while (window->parent != nullptr) {
         window = window->parent;
@@ -211,6 +242,32 @@ void paste(const Text& text) {
     if (focused != nullptr && hasField(focused)) {
         insert(focused, text);
     }
+}
+
+void clickAtCentre(NativeWindow* window) {
+    if (clickClosesAnOpenList(window)) {
+        return;
+    }
+    if (!hasField(window)) {
+        click(window);
+        return;
+    }
+    setFocus(window);
+    // The caret goes to the character boundary nearest the click, in the fixed metric.
+    const int characterWidth = std::max(1, (window->fontPixelHeight + 1) / 2);
+    const int centre = window->outer.width() / 2;
+    moveCaret(window, (centre + characterWidth / 2) / characterWidth, false);
+}
+
+void pickWithMouse(NativeWindow* combo, int index) {
+    if (clickClosesAnOpenList(combo)) {
+        return;
+    }
+    setFocus(combo);
+    openList(combo);
+    showItem(combo, index);
+    combo->listOpen = false;
+    combo->pickedByKeys = true;  // a pick by the mouse, which the next change keeps as well
 }
 
 void selectAll(NativeWindow* window) {
