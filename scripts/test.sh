@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the formatting check first, as it costs nothing,
 # then the native build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# and built with clang, the Windows program with its tests under Wine on a virtual display, the
-# portable code cross-compiled for ARM64 Linux with its tests under qemu, and a bounded run of
-# the fuzzers.
+# and built with clang, the Windows program with its tests under Wine on a virtual display, a
+# bounded differential run of the two programs, the portable code cross-compiled for ARM64
+# Linux with its tests under qemu, and a bounded run of the fuzzers.
 # The build settings are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +39,10 @@ cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 # One at a time: the window tests and the end-to-end test share one display and its focus.
 bash scripts/with-display.sh ctest --preset windows
+
+echo "== the two programs driven alike: random user-action sequences, compared"
+python3 ui/tests/differential.py --wine build/windows/win32/tests/action_runner.exe \
+    --qt build/release/qt/action_runner_qt --seed 1 --count 30
 
 echo "== ARM64 Linux (cross-compiled), tests under qemu"
 cmake --preset arm64
