@@ -53,6 +53,7 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
 void ComboWidget::showPopup() {
     keepTyped_ = false;
     pickedFromList_ = false;
+    pickFromTheField();
     lineEdit()->selectAll();  // what is typed into the open list replaces the field
     pickWhenOpened_ = currentIndex();
     QComboBox::showPopup();
@@ -85,6 +86,19 @@ void ComboWidget::hidePopup() {
     }
 }
 
+// Opening the list picks the first item that begins with the field's text, and shows it;
+// with no such item, or an empty field, nothing is picked and the field keeps its text.
+void ComboWidget::pickFromTheField() {
+    const QString text = lineEdit()->text();
+    const int match = text.isEmpty() ? -1 : findText(text, Qt::MatchStartsWith);
+    typing_ = true;
+    if (match != currentIndex()) {
+        setCurrentIndex(match);
+    }
+    setEditText(match >= 0 ? itemText(match) : text);
+    typing_ = false;
+}
+
 // A click elsewhere closes the list on the pick it had when it opened; the field keeps what
 // the keys or the typing left in it.
 void ComboWidget::closedByAClickElsewhere() {
@@ -111,6 +125,17 @@ bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == view() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !view()->currentIndex().isValid()) {
+            hidePopup();  // Qt's list would stay open on nothing
+            return true;
+        }
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            hidePopup();  // on what the keys picked; the focus moves on as ever
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(this, &copy);
+            return true;
+        }
         const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
         if (arrow && key->modifiers().testFlag(Qt::AltModifier)) {
             hidePopup();  // closes on what the keys picked, as the standard list does

@@ -69,6 +69,7 @@ class ComboWidget final : public QComboBox {
     void edited(const QString& text);
     void pickedByTheKeys();
     void closedByAClickElsewhere();
+    void pickFromTheField();
 
     QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
     bool keepTyped_ = false;

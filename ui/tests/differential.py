@@ -17,7 +17,6 @@ import argparse
 import concurrent.futures
 import os
 import random
-import re
 import subprocess
 import sys
 import tempfile
@@ -108,18 +107,6 @@ def first_difference(steps, wine, qt):
     return None
 
 
-def parts(line):
-    """What one line shows, by name: result, lamps, focus, picks, fields, box."""
-    return dict(re.findall(r"(\w+)=(\[[^\]]*\]|\S+)", line or ""))
-
-
-def kind(difference):
-    """The names of what the two lines show apart: differences of one kind are shrunk once."""
-    _, wine, qt = difference
-    w, q = parts(wine), parts(qt)
-    return tuple(sorted(name for name in set(w) | set(q) if w.get(name) != q.get(name)))
-
-
 def shrink(runners, steps, difference):
     """Removes ever smaller runs of actions while the two programs still differ; what follows
     the first difference goes first, unplayed."""
@@ -138,6 +125,49 @@ def shrink(runners, steps, difference):
             continue
         chunk = min(chunk, max(1, len(steps) // 2))
     return steps
+
+
+FIELDS_CLICKED = tuple("click " + field for field in FIELDS)
+
+
+def caret_at_end(steps):
+    """Each click into a field followed by End: the caret no longer depends on where the click
+    fell in the text."""
+    return [out for step in steps
+            for out in ([step, "key End"] if step in FIELDS_CLICKED else [step])]
+
+
+def list_closed_first(steps):
+    """Escape before each click: no click lands on an open list."""
+    return [out for step in steps
+            for out in (["key Escape", step] if step.startswith("click ") else [step])]
+
+
+# The differences the two window systems force, each with a change to a sequence that takes the
+# cause away: a difference that the change makes vanish on both programs carries the name.
+FORCED = (
+    ("where a click puts the caret in a text follows each system's font metrics",
+     caret_at_end),
+    ("an open list covers the controls below it with items of each system's own height, "
+     "so a click there hits another item", list_closed_first),
+)
+
+
+def forced_causes(runners, sequences):
+    """For each sequence, the name of the forced difference that explains it, or None."""
+    variants = [change(list(steps)) for steps in sequences for _, change in FORCED]
+    wine, qt = run_both(runners, variants) if variants else ([], [])
+    causes = []
+    for at, steps in enumerate(sequences):
+        cause = None
+        for offset, (name, _) in enumerate(FORCED):
+            index = at * len(FORCED) + offset
+            variant = variants[index]
+            if variant != list(steps) and not first_difference(variant, wine[index], qt[index]):
+                cause = name
+                break
+        causes.append(cause)
+    return causes
 
 
 def main():
@@ -160,37 +190,40 @@ def main():
         sequences = [random_sequence(rng, args.length) for _ in range(args.count)]
 
     found = {}  # shrunk sequence -> its first difference
-    kinds = {}  # kind of difference -> how many sequences showed it
+    forced = {}  # name of what the window systems force -> how many sequences it explains
+    unexplained = 0
     played = 0
     for start in range(0, len(sequences), args.batch):
         batch = sequences[start:start + args.batch]
         wine, qt = run_both(runners, batch)
         played += len(batch)
+        differing = []
         for steps, w, q in zip(batch, wine, qt):
             difference = first_difference(steps, w, q)
-            if not difference:
+            if difference:
+                differing.append((steps[:difference[0] + 1], difference))
+        causes = forced_causes(runners, [steps for steps, _ in differing])
+        for (steps, difference), cause in zip(differing, causes):
+            if cause:
+                forced[cause] = forced.get(cause, 0) + 1
                 continue
-            kinds[kind(difference)] = kinds.get(kind(difference), 0) + 1
-            if kinds[kind(difference)] > 1:
-                continue
+            unexplained += 1
             small = tuple(shrink(runners, steps, difference))
             if small in found:
                 continue
             sw, sq = run_both(runners, [list(small)])
-            found[small] = first_difference(small, sw[0], sq[0])
-            if found[small] is None:
-                print("DIFFERENT ONCE, not again after %s\n  Windows: %s\n  Linux:   %s"
-                      % (";".join(steps), difference[1], difference[2]), flush=True)
-            else:
-                print("DIFFERENT after %s\n  Windows: %s\n  Linux:   %s"
-                      % (";".join(small), found[small][1], found[small][2]), flush=True)
-        print("played %d of %d sequences, %d distinct differences"
-              % (played, len(sequences), len(found)), flush=True)
-    print("%d sequences of %d actions, %d actions in all; %d distinct differences"
-          % (len(sequences), args.length, sum(len(s) for s in sequences), len(found)))
-    for names, count in sorted(kinds.items()):
-        print("  %d sequences differ first in %s" % (count, ", ".join(names)))
-    return 1 if found else 0
+            found[small] = first_difference(small, sw[0], sq[0]) or difference
+            print("DIFFERENT after %s\n  Windows: %s\n  Linux:   %s"
+                  % (";".join(small), found[small][1], found[small][2]), flush=True)
+        print("played %d of %d sequences: %d unexplained differences, %d forced"
+              % (played, len(sequences), unexplained, sum(forced.values())), flush=True)
+    print("%d sequences of %d actions, %d actions in all"
+          % (len(sequences), args.length, sum(len(s) for s in sequences)))
+    for name, count in sorted(forced.items()):
+        print("  forced, %d sequences: %s" % (count, name))
+    print("%d sequences differ unexplained, in %d distinct shrunk sequences"
+          % (unexplained, len(found)))
+    return 1 if unexplained else 0
 
 
 if __name__ == "__main__":
