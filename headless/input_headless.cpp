@@ -23,6 +23,16 @@ void selectWhole(NativeWindow* window) {
     window->caret = length(window);
 }
 
+// The first item that begins with `text`, or -1; an empty text begins none.
+int firstBeginningWith(const NativeWindow* combo, const Text& text) {
+    if (text.empty()) {
+        return -1;
+    }
+    const auto begins = [&](const Text& item) { return item.starts_with(text); };
+    const auto item = std::find_if(combo->items.begin(), combo->items.end(), begins);
+    return item == combo->items.end() ? -1 : static_cast<int>(item - combo->items.begin());
+}
+
 // The field changed by the user. A closed list loses its selection; an open one selects the
 // first item that begins with the text. Right after a selection moved by the keys, the list
 // is left alone once.
@@ -30,13 +40,7 @@ void fieldEdited(NativeWindow* combo) {
     if (std::exchange(combo->pickedByKeys, false)) {
         return;
     }
-    int found = -1;
-    if (combo->listOpen && !combo->text.empty()) {
-        const auto begins = [&](const Text& item) { return item.starts_with(combo->text); };
-        const auto item = std::find_if(combo->items.begin(), combo->items.end(), begins);
-        found = item == combo->items.end() ? -1 : static_cast<int>(item - combo->items.begin());
-    }
-    combo->selected = found;
+    combo->selected = combo->listOpen ? firstBeginningWith(combo, combo->text) : -1;
     combo->movedInList = false;
 }
 
@@ -98,7 +102,14 @@ void step(NativeWindow* combo, int by) {
     }
 }
 
+// Opening selects the first item that begins with the field's text and shows it; with none,
+// nothing is selected and the field keeps its text.
 void openList(NativeWindow* combo) {
+    const int match = firstBeginningWith(combo, combo->text);
+    combo->selected = match;
+    if (match >= 0) {
+        combo->text = combo->items[static_cast<std::size_t>(match)];
+    }
     combo->listOpen = true;
     combo->selectedWhenOpened = combo->selected;
     combo->movedInList = false;
