@@ -95,15 +95,12 @@ void step(NativeWindow* combo, int by) {
         return;
     }
     showItem(combo, combo->selected < 0 ? 0 : std::clamp(combo->selected + by, 0, last));
-    if (combo->listOpen) {
-        combo->movedInList = true;
-    } else {
-        combo->pickedByKeys = true;
-    }
+    combo->movedInList = combo->listOpen;
+    combo->pickedByKeys = true;
 }
 
-// Opening selects the first item that begins with the field's text and shows it; with none,
-// nothing is selected and the field keeps its text.
+// Opening selects the first item that begins with the field's text and shows it selected; with
+// none, nothing is selected and the field keeps its text and its selection.
 void openList(NativeWindow* combo) {
     const int match = firstBeginningWith(combo, combo->text);
     combo->selected = match;
@@ -114,7 +111,9 @@ void openList(NativeWindow* combo) {
     combo->selectedWhenOpened = combo->selected;
     combo->movedInList = false;
     combo->pickedByKeys = false;
-    selectWhole(combo);
+    if (match >= 0) {
+        selectWhole(combo);
+    }
 }
 
 // Closing keeps the selection; one moved to by the keys is a pick by the keys.
@@ -300,6 +299,7 @@ void choose(NativeWindow* combo, int index) {
     combo->selected = index;
     combo->pickedByKeys = false;
     combo->text = index >= 0 ? combo->items.at(static_cast<std::size_t>(index)) : Text();
+    selectWhole(combo);  // the field shows the item selected, as after any pick
 }
 
 }  // namespace adc::toolkit::headless

@@ -53,10 +53,12 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
 void ComboWidget::showPopup() {
     keepTyped_ = false;
     pickedFromList_ = false;
-    pickFromTheField();
-    lineEdit()->selectAll();  // what is typed into the open list replaces the field
+    const bool picked = pickFromTheField();
     pickWhenOpened_ = currentIndex();
     QComboBox::showPopup();
+    if (picked) {
+        lineEdit()->selectAll();  // Qt's opening drops the selection
+    }
     // A click elsewhere only closes the open list, as in the standard control; Qt would pass
     // it on to what stands under the mouse.
     view()->window()->setAttribute(Qt::WA_NoMouseReplay);
@@ -88,15 +90,37 @@ void ComboWidget::hidePopup() {
 
 // Opening the list picks the first item that begins with the field's text, and shows it;
 // with no such item, or an empty field, nothing is picked and the field keeps its text.
-void ComboWidget::pickFromTheField() {
+// Tells whether an item was picked.
+bool ComboWidget::pickFromTheField() {
     const QString text = lineEdit()->text();
     const int match = text.isEmpty() ? -1 : findText(text, Qt::MatchStartsWith);
-    typing_ = true;
-    if (match != currentIndex()) {
-        setCurrentIndex(match);
+    if (match >= 0) {
+        showPick(match);
+        pickedFromList_ = false;  // opening starts the rule afresh
+        return true;
     }
-    setEditText(match >= 0 ? itemText(match) : text);
+    if (currentIndex() >= 0) {
+        const int caret = lineEdit()->cursorPosition();
+        typing_ = true;
+        setCurrentIndex(-1);
+        setEditText(text);
+        typing_ = false;
+        lineEdit()->setCursorPosition(caret);
+    }
+    return false;
+}
+
+// The control writes a pick's text into the field selected, so that typing replaces it, and
+// leaves the pick alone on the field's next change.
+void ComboWidget::showPick(int index) {
+    typing_ = true;
+    if (index != currentIndex()) {
+        setCurrentIndex(index);
+    }
+    setEditText(itemText(index));
     typing_ = false;
+    lineEdit()->selectAll();
+    pickedFromList_ = true;
 }
 
 // A click elsewhere closes the list on the pick it had when it opened; the field keeps what
@@ -163,8 +187,7 @@ bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
 void ComboWidget::keyPressEvent(QKeyEvent* event) {
     const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     if (arrow && !(event->modifiers() & Qt::AltModifier) && currentIndex() < 0 && count() > 0) {
-        setCurrentIndex(0);
-        pickedFromList_ = true;
+        showPick(0);
         event->accept();
         return;
     }
@@ -174,8 +197,8 @@ void ComboWidget::keyPressEvent(QKeyEvent* event) {
 // The standard list picks as the keys move through it open, not only when it closes.
 void ComboWidget::pickedByTheKeys() {
     const QModelIndex highlighted = view()->currentIndex();
-    if (highlighted.isValid() && highlighted.row() != currentIndex()) {
-        setCurrentIndex(highlighted.row());
+    if (highlighted.isValid()) {
+        showPick(highlighted.row());
     }
 }
 

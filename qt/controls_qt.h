@@ -69,7 +69,8 @@ class ComboWidget final : public QComboBox {
     void edited(const QString& text);
     void pickedByTheKeys();
     void closedByAClickElsewhere();
-    void pickFromTheField();
+    bool pickFromTheField();
+    void showPick(int index);
 
     QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
     bool keepTyped_ = false;
