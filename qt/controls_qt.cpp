@@ -28,6 +28,8 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
         const bool typed = std::exchange(keepTyped_, false);
         if (typed) {
             setEditText(typedWhileOpen_);
+        } else {
+            lineEdit()->selectAll();  // a pick shows selected, however the list closed
         }
         pickedFromList_ = !typed;
     });
