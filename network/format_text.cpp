@@ -5,8 +5,8 @@
 
 #include "network/conversions.h"
 #include "network/decimal_steps.h"
-#include "network/x87_mode.h"
 #include "network/floating_point_failure.h"
+#include "network/x87_mode.h"
 
 namespace adc {
 

@@ -6,10 +6,10 @@
 
 #include "network/conversions.h"
 #include "network/dispatch.h"
-#include "network/x87_mode.h"
 #include "network/floating_point_failure.h"
 #include "network/integer_power.h"
 #include "network/reading.h"
+#include "network/x87_mode.h"
 
 namespace adc {
 

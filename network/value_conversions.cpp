@@ -1,8 +1,8 @@
 #include <cstdint>
 
 #include "network/conversions.h"
-#include "network/x87_mode.h"
 #include "network/floating_point_failure.h"
+#include "network/x87_mode.h"
 
 namespace adc {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "network/soft_extended.h"
-#include "network/x87_mode.h"
 #include "network/tests/x87_bits.h"
+#include "network/x87_mode.h"
 
 // adc::Extended's add, multiply and divide against the x87 unit's, on the same operands: 1024
 // pairs of normal numbers around one (argument 0), or of subnormal numbers, where the x87 unit

@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "network/x87_mode.h"
 #include "network/floating_point_failure.h"
 #include "network/tests/values.h"
+#include "network/x87_mode.h"
 
 namespace adc {
 namespace {

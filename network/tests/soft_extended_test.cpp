@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "network/decimal_steps.h"
-#include "network/x87_mode.h"
 #include "network/integer_power.h"
 #include "network/tests/x87_bits.h"
+#include "network/x87_mode.h"
 
 static_assert(
     std::numeric_limits<long double>::digits == 64,
