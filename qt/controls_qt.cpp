@@ -29,9 +29,12 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
         if (typed) {
             setEditText(typedWhileOpen_);
         } else {
-            lineEdit()->selectAll();  // a pick shows selected, however the list closed
+            lineEdit()->selectAll();  // a pick shows selected
         }
-        pickedFromList_ = !typed;
+        // A click on an item is a pick; the keys mark their own picks as they make them.
+        if (std::exchange(clickedOnItem_, false)) {
+            pickedFromList_ = !typed;
+        }
     });
     // A pick shows in the field selected, so that what is typed next replaces it.
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
@@ -50,6 +53,7 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
     });
     view()->installEventFilter(this);
     view()->window()->installEventFilter(this);  // the open list's own window
+    view()->viewport()->installEventFilter(this);
 }
 
 void ComboWidget::showPopup() {
@@ -140,8 +144,6 @@ void ComboWidget::closedByAClickElsewhere() {
     lineEdit()->setCursorPosition(caret);
 }
 
-// While the list is open it has the keyboard; what would type goes to the field, as in the
-// standard control, where the field keeps the keyboard and the list follows it.
 bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view()->window() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
@@ -149,51 +151,71 @@ bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
             closedByAClickElsewhere();
         }
     }
-    if (watched == view() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && !view()->currentIndex().isValid()) {
-            hidePopup();  // Qt's list would stay open on nothing
-            return true;
-        }
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            hidePopup();  // on what the keys picked; the focus moves on as ever
-            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(this, &copy);
-            return true;
-        }
-        const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
-        if (arrow && key->modifiers().testFlag(Qt::AltModifier)) {
-            hidePopup();  // closes on what the keys picked, as the standard list does
-            return true;
-        }
-        if (arrow) {
-            // The view moves its highlight once this filter lets the key through.
-            movingByTheKeys_ = true;
-            QMetaObject::invokeMethod(
-                this, [this] { movingByTheKeys_ = false; }, Qt::QueuedConnection);
-        }
-        const bool edits = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                           (!key->text().isEmpty() && key->text().at(0).isPrint());
-        if (edits) {
-            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(lineEdit(), &copy);
-            return true;
-        }
+    if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        clickedOnItem_ = true;
+    }
+    if (watched == view() && event->type() == QEvent::KeyPress &&
+        keyInOpenList(*static_cast<QKeyEvent*>(event))) {
+        return true;
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+// While the list is open it has the keyboard in Qt; in the standard control the field keeps it
+// and the list follows. True for a key taken here, false for one Qt's list handles.
+bool ComboWidget::keyInOpenList(const QKeyEvent& key) {
+    const int code = key.key();
+    if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+        // Closes on what the keys or the typing picked, the field as it is; Qt's list would
+        // stay open on nothing, and write a pick's text over what was typed.
+        hidePopup();
+        return true;
+    }
+    if (code == Qt::Key_Tab || code == Qt::Key_Backtab) {
+        hidePopup();  // on what the keys picked; the focus moves on as ever
+        QKeyEvent copy(key.type(), code, key.modifiers(), key.text());
+        QCoreApplication::sendEvent(this, &copy);
+        return true;
+    }
+    const bool arrow = code == Qt::Key_Up || code == Qt::Key_Down;
+    if (arrow && key.modifiers().testFlag(Qt::AltModifier)) {
+        hidePopup();  // closes on what the keys picked, as the standard list does
+        return true;
+    }
+    if (arrow) {
+        // The view moves its highlight once this filter lets the key through.
+        movingByTheKeys_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { movingByTheKeys_ = false; }, Qt::QueuedConnection);
+        return false;
+    }
+    const bool forField = code == Qt::Key_Backspace || code == Qt::Key_Delete ||
+                          code == Qt::Key_Left || code == Qt::Key_Right || code == Qt::Key_Home ||
+                          code == Qt::Key_End ||
+                          (!key.text().isEmpty() && key.text().at(0).isPrint());
+    if (forField) {
+        QKeyEvent copy(key.type(), code, key.modifiers(), key.text());
+        QCoreApplication::sendEvent(lineEdit(), &copy);
+        return true;
+    }
+    return false;
 }
 
 // With nothing picked, either arrow picks the first item, as in the standard control; Qt's
 // would stay on nothing.
 void ComboWidget::keyPressEvent(QKeyEvent* event) {
     const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    if (arrow && !(event->modifiers() & Qt::AltModifier) && currentIndex() < 0 && count() > 0) {
+    const bool step = arrow && !(event->modifiers() & Qt::AltModifier);
+    if (step && currentIndex() < 0 && count() > 0) {
         showPick(0);
         event->accept();
         return;
     }
+    const int before = currentIndex();
     QComboBox::keyPressEvent(event);
+    if (step && currentIndex() != before) {
+        pickedFromList_ = true;  // a pick by the keys
+    }
 }
 
 // The standard list picks as the keys move through it open, not only when it closes.

@@ -70,6 +70,7 @@ class ComboWidget final : public QComboBox {
     void pickedByTheKeys();
     void closedByAClickElsewhere();
     bool pickFromTheField();
+    bool keyInOpenList(const QKeyEvent& key);
     void showPick(int index);
 
     QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
@@ -79,6 +80,7 @@ class ComboWidget final : public QComboBox {
     bool typing_ = false;           // the pick follows what was typed
     bool movingByTheKeys_ = false;  // the open list's highlight, by Up or Down
     int pickWhenOpened_ = -1;
+    bool clickedOnItem_ = false;  // the open list closes on a click on an item
 };
 
 }  // namespace adc::toolkit::qt

@@ -162,6 +162,13 @@ void clickThroughWindow(QWidget* target, QPoint at) {
     QWidget* top = target->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, target->mapTo(top, at));
     pump();
+    // Then the pointer rests far from the window, as the Windows driver leaves it: where it
+    // stood, a list opened later would follow it.
+    QWidget* main = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : top;
+    if (main->windowHandle() != nullptr) {
+        QTest::mouseMove(main->windowHandle(), QPoint(main->width() + 500, main->height() + 500));
+        pump();
+    }
 }
 
 }  // namespace

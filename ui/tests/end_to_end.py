@@ -197,7 +197,7 @@ class Window:
     def type_into(self, at, text):
         """Clicks into a field and types over what it holds."""
         self.click(at)
-        self.key("ctrl+a", "BackSpace")
+        self.key("End", "shift+Home", "BackSpace")
         sh("xdotool", "type", "--delay", "60", "--", text)
         time.sleep(0.15)
 
@@ -264,9 +264,12 @@ USER_ACTIONS = (
      [("mouse-pick", ("range", 1)), ("mouse-pick", ("bits", 3)), ("type-voltage", "1"),
       ("press", "mouse")], "819.2", False),
     ("typing into the closed list takes its pick away: as with no bit depth",
-     [("type-list", ("bits", "16")), ("press", "mouse")], "0.2", False),
+     [("type-list", ("bits", "15")), ("press", "mouse")], "0.2", False),
     ("the keys pick the second item: Alt+Down, Down, Down, Return is 8 bits",
      [("key-pick", ("bits", 2)), ("press", "mouse")], "51.2", False),
+    ("opening the list picks the first item that begins with the field's text: 1 is 10 bits",
+     [("type-list", ("bits", "1")), ("key-pick", ("bits", 0)), ("press", "mouse")], "204.8",
+     False),
     ("typing into the open list picks the first item that begins so: 1 is 10 bits",
      [("type-open-list", ("bits", "1")), ("press", "mouse")], "204.8", False),
     ("the arrow keys leave the focus on the button, and Space presses it",
