@@ -9,6 +9,11 @@
 
 namespace adc::toolkit {
 
+namespace headless {
+// The focus as a click gives it, without what setFocus does for the program and Tab.
+void focusByTheMouse(NativeWindow* window);
+}  // namespace headless
+
 struct NativeWindow : WindowRecord {
     NativeWindow* parent = nullptr;
     std::vector<NativeWindow*> children;  // bottom of the stacking order first
@@ -29,6 +34,7 @@ struct NativeWindow : WindowRecord {
     bool movedInList = false;   // since it opened, by Up or Down rather than by typing
     bool pickedByKeys = false;  // the next change of the field keeps the selection
     int selectedWhenOpened = -1;
+    bool beenFocused = false;  // other than by the mouse
     int repaintRequests = 0;
     Text accessibleName;
     NativeWindow* labelledBy = nullptr;

@@ -262,7 +262,7 @@ void clickAtCentre(NativeWindow* window) {
         click(window);
         return;
     }
-    setFocus(window);
+    focusByTheMouse(window);
     // The caret goes to the character boundary nearest the click, in the fixed metric.
     const int characterWidth = std::max(1, (window->fontPixelHeight + 1) / 2);
     const int centre = window->outer.width() / 2;
@@ -273,7 +273,7 @@ void pickWithMouse(NativeWindow* combo, int index) {
     if (clickClosesAnOpenList(combo)) {
         return;
     }
-    setFocus(combo);
+    focusByTheMouse(combo);
     openList(combo);
     showItem(combo, index);
     combo->listOpen = false;

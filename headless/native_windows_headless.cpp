@@ -65,6 +65,14 @@ void reset() {
     state().pixelsPerInch = 96;
 }
 
+void focusByTheMouse(NativeWindow* window) {
+    NativeWindow*& focused = state().focused;
+    if (focused != nullptr && focused != window) {
+        focused->listOpen = false;  // a list closes when its combo box loses the focus
+    }
+    focused = window;
+}
+
 void setPixelsPerInch(int dpi) {
     state().pixelsPerInch = dpi;
 }
@@ -269,11 +277,14 @@ Size measureText(NativeWindow* window, const Text& text) {
 }
 
 void setFocus(NativeWindow* window) {
-    NativeWindow*& focused = headless::state().focused;
-    if (focused != nullptr && focused != window) {
-        focused->listOpen = false;  // a list closes when its combo box loses the focus
+    headless::focusByTheMouse(window);
+    // The first time a combo box takes the focus other than by the mouse, its field's whole
+    // text is selected.
+    if (window != nullptr && window->kind == ControlKind::ComboBox &&
+        !std::exchange(window->beenFocused, true)) {
+        window->anchor = 0;
+        window->caret = static_cast<int>(window->text.size());
     }
-    focused = window;
 }
 
 NativeWindow* focusedWindow() {

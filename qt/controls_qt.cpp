@@ -47,9 +47,6 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
         if (!followingTyping_) {
             keepTyped_ = false;
         }
-        if (movingByTheKeys_) {
-            pickedByTheKeys();
-        }
     });
     view()->installEventFilter(this);
     view()->window()->installEventFilter(this);  // the open list's own window
@@ -183,11 +180,8 @@ bool ComboWidget::keyInOpenList(const QKeyEvent& key) {
         return true;
     }
     if (arrow) {
-        // The view moves its highlight once this filter lets the key through.
-        movingByTheKeys_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { movingByTheKeys_ = false; }, Qt::QueuedConnection);
-        return false;
+        step(code == Qt::Key_Down ? 1 : -1);
+        return true;
     }
     const bool forField = code == Qt::Key_Backspace || code == Qt::Key_Delete ||
                           code == Qt::Key_Left || code == Qt::Key_Right || code == Qt::Key_Home ||
@@ -201,28 +195,39 @@ bool ComboWidget::keyInOpenList(const QKeyEvent& key) {
     return false;
 }
 
-// With nothing picked, either arrow picks the first item, as in the standard control; Qt's
-// would stay on nothing.
 void ComboWidget::keyPressEvent(QKeyEvent* event) {
     const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    const bool step = arrow && !(event->modifiers() & Qt::AltModifier);
-    if (step && currentIndex() < 0 && count() > 0) {
-        showPick(0);
+    if (arrow && !(event->modifiers() & Qt::AltModifier)) {
+        step(event->key() == Qt::Key_Down ? 1 : -1);
         event->accept();
         return;
     }
-    const int before = currentIndex();
     QComboBox::keyPressEvent(event);
-    if (step && currentIndex() != before) {
-        pickedFromList_ = true;  // a pick by the keys
-    }
 }
 
-// The standard list picks as the keys move through it open, not only when it closes.
-void ComboWidget::pickedByTheKeys() {
-    const QModelIndex highlighted = view()->currentIndex();
-    if (highlighted.isValid()) {
-        showPick(highlighted.row());
+// Up or Down, the list open or closed, picks as it goes: the next item, the first from none,
+// and at either end the same one shown again, selected, as the standard list does; Qt's would
+// stay on nothing, or leave the field alone at an end.
+void ComboWidget::step(int by) {
+    if (count() == 0) {
+        return;
+    }
+    const int next = currentIndex() < 0 ? 0 : std::clamp(currentIndex() + by, 0, count() - 1);
+    if (view()->isVisible()) {
+        view()->setCurrentIndex(model()->index(next, modelColumn()));  // leaves typing behind
+    }
+    showPick(next);
+}
+
+// The first time the list takes the focus other than by the mouse, its whole text is selected,
+// as in the standard control; afterwards the field keeps what it had.
+void ComboWidget::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    const bool byTheMouse = reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason ||
+                            reason == Qt::ActiveWindowFocusReason;
+    if (!byTheMouse && !std::exchange(beenFocused_, true)) {
+        lineEdit()->selectAll();
     }
 }
 

@@ -64,10 +64,11 @@ class ComboWidget final : public QComboBox {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     void edited(const QString& text);
-    void pickedByTheKeys();
+    void step(int by);
     void closedByAClickElsewhere();
     bool pickFromTheField();
     bool keyInOpenList(const QKeyEvent& key);
@@ -76,9 +77,9 @@ class ComboWidget final : public QComboBox {
     QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
     bool keepTyped_ = false;
     bool followingTyping_ = false;
-    bool pickedFromList_ = false;   // by the user, from the list: the next edit keeps the pick
-    bool typing_ = false;           // the pick follows what was typed
-    bool movingByTheKeys_ = false;  // the open list's highlight, by Up or Down
+    bool pickedFromList_ = false;  // by the user, from the list: the next edit keeps the pick
+    bool typing_ = false;          // the pick follows what was typed
+    bool beenFocused_ = false;     // other than by the mouse
     int pickWhenOpened_ = -1;
     bool clickedOnItem_ = false;  // the open list closes on a click on an item
 };

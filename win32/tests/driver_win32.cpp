@@ -94,8 +94,8 @@ void clickAtScreen(HWND window, POINT client) {
     static DWORD lastTime = 0;
     const DWORD since = GetTickCount() - lastTime;
     const auto interval = static_cast<DWORD>(GetDoubleClickTime());
-    if (client.x == lastPoint.x && client.y == lastPoint.y && since <= interval) {
-        Sleep(interval - since + 1);
+    if (client.x == lastPoint.x && client.y == lastPoint.y && since <= 2 * interval) {
+        Sleep(2 * interval - since + 1);  // twice, for a click the system takes in late
     }
     lastPoint = client;
     lastTime = GetTickCount();
