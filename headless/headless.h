@@ -46,8 +46,9 @@ void clickAtCentre(NativeWindow* window);
 // Opens a combo box's list with its button and clicks item `index`; the next change of the
 // field keeps that pick, as after a pick by the keys.
 void pickWithMouse(NativeWindow* combo, int index);
-// OpenList is Alt+Down and Escape closes the list. Delete takes the selection away, or the
-// character after the caret; Backspace the selection, or the character before it.
+// OpenList is Alt+Down and Escape closes the list; SelectAll (Ctrl+A) selects a field's whole
+// text. Delete takes the selection away, or the character after the caret; Backspace the
+// selection, or the character before it.
 enum class Key {
     Tab,
     Space,
@@ -61,7 +62,8 @@ enum class Key {
     Delete,
     Backspace,
     OpenList,
-    Escape
+    Escape,
+    SelectAll
 };
 // To whatever has the focus; Shift with Left, Right, Home or End extends the selection.
 void pressKey(Key key, bool shift = false);

@@ -167,6 +167,9 @@ void fieldKey(NativeWindow* window, Key key, bool shift) {
         case Key::Backspace:
             erase(window, -1);
             break;
+        case Key::SelectAll:
+            selectWhole(window);
+            break;
         case Key::Space:
             insert(window, " ");
             break;

@@ -302,6 +302,14 @@ COLORREF colorRef(Color color) {
     return RGB(color.red, color.green, color.blue);
 }
 
+constexpr WPARAM kCtrlA = 0x01;
+
+// An edit, or a combo box's field, which is an edit of its own.
+bool isEdit(HWND hwnd) {
+    wchar_t name[8] = {};
+    return GetClassNameW(hwnd, name, 8) > 0 && lstrcmpiW(name, L"Edit") == 0;
+}
+
 void drainMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -319,6 +327,12 @@ void drainMessages() {
             if (taken) {
                 continue;
             }
+        }
+        if (message.message == WM_CHAR && message.wParam == kCtrlA && isEdit(message.hwnd)) {
+            // Ctrl+A selects a field's whole text, as newer edits and the Linux program do;
+            // the classic edit would only beep.
+            SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
+            continue;
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);

@@ -39,6 +39,8 @@ headless::Key headlessKey(Key key) {
             return headless::Key::Escape;
         case Key::Backspace:
             return headless::Key::Backspace;
+        case Key::SelectAll:
+            return headless::Key::SelectAll;
     }
     return headless::Key::Enter;
 }

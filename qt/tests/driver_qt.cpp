@@ -100,6 +100,8 @@ Qt::Key qtKey(Key key, bool shift) {
             return Qt::Key_Escape;
         case Key::Backspace:
             return Qt::Key_Backspace;
+        case Key::SelectAll:
+            return Qt::Key_A;
     }
     return Qt::Key_unknown;
 }
@@ -114,6 +116,9 @@ void pressKey(Key key, bool shift) {
     Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
     if (key == Key::OpenList) {
         modifiers |= Qt::AltModifier;
+    }
+    if (key == Key::SelectAll) {
+        modifiers |= Qt::ControlModifier;
     }
     QTest::keyClick(target, qtKey(key, shift), modifiers);
     pump();

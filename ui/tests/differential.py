@@ -28,7 +28,7 @@ FIELDS = ("voltage", "range", "bits", "result")
 LISTS = ("range", "bits")
 KEYS = ("Tab", "shift+Tab", "Space", "Enter", "Up", "Down", "Left", "Right", "Home", "End",
         "shift+Left", "shift+Right", "shift+Home", "shift+End", "OpenList", "Escape",
-        "Backspace")
+        "Backspace", "SelectAll")
 CHARACTERS = "0123456789,.,.ab"  # the separators twice: they steer the reading
 
 

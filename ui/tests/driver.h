@@ -12,8 +12,23 @@
 
 namespace adc::toolkit::testing {
 
-// OpenList is Alt+Down, which opens a combo box's list; Escape closes it again.
-enum class Key { Tab, Space, Enter, Up, Down, Left, Right, Home, End, OpenList, Escape, Backspace };
+// OpenList is Alt+Down, which opens a combo box's list; Escape closes it again. SelectAll is
+// Ctrl+A.
+enum class Key {
+    Tab,
+    Space,
+    Enter,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    OpenList,
+    Escape,
+    Backspace,
+    SelectAll
+};
 
 // Handles every pending event, paints included.
 void pump();

@@ -16,13 +16,19 @@ namespace driver = toolkit::testing;
 using driver::Key;
 
 const std::map<std::string, Key>& keyNames() {
-    static const std::map<std::string, Key> names = {
-        {"Tab", Key::Tab},       {"Space", Key::Space},
-        {"Enter", Key::Enter},   {"Up", Key::Up},
-        {"Down", Key::Down},     {"Left", Key::Left},
-        {"Right", Key::Right},   {"Home", Key::Home},
-        {"End", Key::End},       {"OpenList", Key::OpenList},
-        {"Escape", Key::Escape}, {"Backspace", Key::Backspace}};
+    static const std::map<std::string, Key> names = {{"Tab", Key::Tab},
+                                                     {"Space", Key::Space},
+                                                     {"Enter", Key::Enter},
+                                                     {"Up", Key::Up},
+                                                     {"Down", Key::Down},
+                                                     {"Left", Key::Left},
+                                                     {"Right", Key::Right},
+                                                     {"Home", Key::Home},
+                                                     {"End", Key::End},
+                                                     {"OpenList", Key::OpenList},
+                                                     {"Escape", Key::Escape},
+                                                     {"Backspace", Key::Backspace},
+                                                     {"SelectAll", Key::SelectAll}};
     return names;
 }
 

@@ -9,6 +9,7 @@
 //   mouse-pick range|bits ITEM               opens the list by its button and clicks the item
 //   key [shift+]NAME                         Tab Space Enter Up Down Left Right Home End
 //                                            OpenList (Alt+Down) Escape Backspace
+//                                            SelectAll (Ctrl+A)
 //   type TEXT | paste TEXT                   to whatever has the keyboard, at its caret
 // A failure box that an action brings up is read and closed with OK.
 

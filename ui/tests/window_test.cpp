@@ -85,7 +85,10 @@ TEST_F(Window, StandsAtTheTopLeftWithAFixedFrame) {
     if (const char* expected = std::getenv("ADC_EXPECTED_DPI")) {  // set by a run at a dpi
         ASSERT_EQ(dpi(), std::atoi(expected));
     }
-    EXPECT_EQ(toolkit::outerRect(n().mainForm().native()), scaled(toolkit::Rect{0, 0, 507, 653}));
+    // The window manager places the window in its own time, later on a loaded machine.
+    const toolkit::Rect expected = scaled(toolkit::Rect{0, 0, 507, 653});
+    driver::pumpUntil([&] { return toolkit::outerRect(n().mainForm().native()) == expected; });
+    EXPECT_EQ(toolkit::outerRect(n().mainForm().native()), expected);
     const driver::Frame frame = driver::frameOf(n().mainForm().native());
     EXPECT_TRUE(frame.titleBar);
     EXPECT_TRUE(frame.closeBox);

@@ -48,10 +48,11 @@ std::wstring windowTextW(HWND hwnd) {
     return text;
 }
 
-void setShift(bool down) {
+// The modifiers as the keyboard state holds them, which TranslateMessage reads.
+void setModifier(int virtualKey, bool down) {
     BYTE keys[256];
     GetKeyboardState(keys);
-    keys[VK_SHIFT] = down ? 0x80 : 0;
+    keys[virtualKey] = down ? 0x80 : 0;
     SetKeyboardState(keys);
 }
 
@@ -80,6 +81,8 @@ UINT virtualKey(Key key) {
             return VK_ESCAPE;
         case Key::Backspace:
             return VK_BACK;
+        case Key::SelectAll:
+            return 'A';
     }
     return 0;
 }
@@ -167,7 +170,8 @@ void click(NativeWindow* window) {
 void pressKey(Key key, bool shift) {
     HWND target = GetFocus();
     const UINT vk = virtualKey(key);
-    setShift(shift);
+    setModifier(VK_SHIFT, shift);
+    setModifier(VK_CONTROL, key == Key::SelectAll);
     // Posted, so that they pass through the loop as real key presses do; Alt comes as a
     // system key with the context bit set.
     const bool alt = key == Key::OpenList;
@@ -176,7 +180,8 @@ void pressKey(Key key, bool shift) {
     PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk,
                  static_cast<LPARAM>(0xC0000001u) | (alt ? kAltContext : 0));
     pump();
-    setShift(false);
+    setModifier(VK_SHIFT, false);
+    setModifier(VK_CONTROL, false);
 }
 
 namespace {
