@@ -276,7 +276,7 @@ void pickWithMouse(NativeWindow* combo, int index) {
     if (clickClosesAnOpenList(combo)) {
         return;
     }
-    focusByTheMouse(combo);
+    setFocus(combo);  // the combo box's own focus: its button is not its field
     openList(combo);
     showItem(combo, index);
     combo->listOpen = false;

@@ -54,6 +54,7 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
 }
 
 void ComboWidget::showPopup() {
+    beenFocused_ = true;  // the list itself has the focus, by the keys or its button
     keepTyped_ = false;
     pickedFromList_ = false;
     const bool picked = pickFromTheField();
