@@ -285,12 +285,17 @@ void EditWidget::paintEvent(QPaintEvent* event) {
 }
 
 EditWidget::Selection EditWidget::current() const {
-    return hasSelectedText() ? Selection{selectionStart(), selectionLength()}
-                             : Selection{cursorPosition(), 0};
+    const int caret = cursorPosition();
+    if (!hasSelectedText()) {
+        return {caret, caret};
+    }
+    const int start = selectionStart();
+    return {caret == start ? start + selectionLength() : start, caret};
 }
 
 int EditWidget::selectionBegin() const {
-    return kept_ ? kept_->start : current().start;
+    const Selection selection = kept_ ? *kept_ : current();
+    return std::min(selection.anchor, selection.caret);
 }
 
 void EditWidget::placeCaret(int position) {
@@ -335,7 +340,7 @@ void EditWidget::focusOutEvent(QFocusEvent* event) {
 void EditWidget::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (const std::optional<Selection> kept = std::exchange(kept_, std::nullopt)) {
-        setSelection(kept->start, kept->length);
+        setSelection(kept->anchor, kept->caret - kept->anchor);  // the caret at its own end
     }
 }
 

@@ -45,9 +45,10 @@ class EditWidget final : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The selection runs from the anchor to the caret; they meet when nothing is selected.
     struct Selection {
-        int start = 0;
-        int length = 0;
+        int anchor = 0;
+        int caret = 0;
     };
     Selection current() const;
 

@@ -204,11 +204,15 @@ def main():
                 differing.append((steps[:difference[0] + 1], difference))
         causes = forced_causes(runners, [steps for steps, _ in differing])
         for (steps, difference), cause in zip(differing, causes):
+            if not cause:
+                # A change to the whole sequence may move other actions too: the shrunk one
+                # shows the cause alone.
+                small = tuple(shrink(runners, steps, difference))
+                cause = forced_causes(runners, [list(small)])[0]
             if cause:
                 forced[cause] = forced.get(cause, 0) + 1
                 continue
             unexplained += 1
-            small = tuple(shrink(runners, steps, difference))
             if small in found:
                 continue
             sw, sq = run_both(runners, [list(small)])
