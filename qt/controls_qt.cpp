@@ -76,20 +76,15 @@ void ComboWidget::showPopup() {
 // in the standard control, where the field kept the keyboard all along.
 void ComboWidget::hidePopup() {
     const QString text = lineEdit()->text();
-    const int caret = lineEdit()->cursorPosition();
-    const int start = lineEdit()->selectionStart();
-    const int length = lineEdit()->selectionLength();
+    const EditWidget::Selection kept = field()->selection();
     QComboBox::hidePopup();
     if (lineEdit()->text() == text) {
-        if (length > 0) {
-            // The anchor stays where it was: the caret is the selection's other end.
-            const bool caretAtStart = caret == start;
-            lineEdit()->setSelection(caretAtStart ? start + length : start,
-                                     caretAtStart ? -length : length);
-        } else {
-            lineEdit()->setCursorPosition(caret);
-        }
+        field()->select(kept);
     }
+}
+
+EditWidget* ComboWidget::field() const {
+    return static_cast<EditWidget*>(lineEdit());  // made so in the constructor
 }
 
 // Opening the list picks the first item that begins with the field's text, and shows it;
@@ -134,12 +129,12 @@ void ComboWidget::closedByAClickElsewhere() {
         return;
     }
     const QString text = lineEdit()->text();
-    const int caret = lineEdit()->cursorPosition();
+    const EditWidget::Selection kept = field()->selection();
     typing_ = true;
     setCurrentIndex(pickWhenOpened_);
     setEditText(text);
     typing_ = false;
-    lineEdit()->setCursorPosition(caret);
+    field()->select(kept);
 }
 
 bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -284,7 +279,7 @@ void EditWidget::paintEvent(QPaintEvent* event) {
     }
 }
 
-EditWidget::Selection EditWidget::current() const {
+EditWidget::Selection EditWidget::selection() const {
     const int caret = cursorPosition();
     if (!hasSelectedText()) {
         return {caret, caret};
@@ -294,8 +289,13 @@ EditWidget::Selection EditWidget::current() const {
 }
 
 int EditWidget::selectionBegin() const {
-    const Selection selection = kept_ ? *kept_ : current();
-    return std::min(selection.anchor, selection.caret);
+    const Selection shown = kept_ ? *kept_ : selection();
+    return std::min(shown.anchor, shown.caret);
+}
+
+// The caret at its own end of the selection.
+void EditWidget::select(Selection selection) {
+    setSelection(selection.anchor, selection.caret - selection.anchor);
 }
 
 void EditWidget::placeCaret(int position) {
@@ -332,7 +332,7 @@ void EditWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void EditWidget::focusOutEvent(QFocusEvent* event) {
-    const Selection before = current();
+    const Selection before = selection();
     QLineEdit::focusOutEvent(event);
     kept_ = before;
 }
@@ -340,7 +340,7 @@ void EditWidget::focusOutEvent(QFocusEvent* event) {
 void EditWidget::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (const std::optional<Selection> kept = std::exchange(kept_, std::nullopt)) {
-        setSelection(kept->anchor, kept->caret - kept->anchor);  // the caret at its own end
+        select(*kept);
     }
 }
 

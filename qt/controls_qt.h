@@ -31,6 +31,13 @@ class SingleLineValidator final : public QValidator {
 // drops it, and a result written after a click would put the caret at the selection's end.
 class EditWidget final : public QLineEdit {
   public:
+    // The selection runs from the anchor to the caret; they meet when nothing is selected.
+    struct Selection {
+        int anchor = 0;
+        int caret = 0;
+    };
+    Selection selection() const;
+    void select(Selection selection);
     explicit EditWidget(QWidget* parent);
     void setSunken(bool sunken);
     // Where the selection begins, or the caret when nothing is selected, the focus or not.
@@ -45,13 +52,6 @@ class EditWidget final : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    // The selection runs from the anchor to the caret; they meet when nothing is selected.
-    struct Selection {
-        int anchor = 0;
-        int caret = 0;
-    };
-    Selection current() const;
-
     bool sunken_ = false;
     std::optional<Selection> kept_;  // while another control has the focus
 };
@@ -72,6 +72,7 @@ class ComboWidget final : public QComboBox {
     void step(int by);
     void closedByAClickElsewhere();
     bool pickFromTheField();
+    EditWidget* field() const;
     bool keyInOpenList(const QKeyEvent& key);
     void showPick(int index);
 
