@@ -68,20 +68,14 @@ def run(runner, sequences):
     A runner that fails is an error of the harness, not a difference."""
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False, encoding="utf-8") as f:
         f.write("".join(";".join(steps) + "\n" for steps in sequences))
+    command = ["bash", WITH_DISPLAY] + (["wine"] if runner.endswith(".exe") else [])
     try:
-        command = ["bash", WITH_DISPLAY]
-        if runner.endswith(".exe"):
-            command.append("wine")
-        try:
-            completed = subprocess.run(command + [runner, f.name], capture_output=True,
-                                       timeout=60 + 10 * len(sequences))
-        except subprocess.TimeoutExpired as stuck:
-            raise RuntimeError("%s stopped answering; its sequences are kept in %s"
-                               % (runner, f.name)) from stuck
-    except BaseException:
-        raise
-    else:
-        os.unlink(f.name)
+        completed = subprocess.run(command + [runner, f.name], capture_output=True,
+                                   timeout=60 + 10 * len(sequences))
+    except subprocess.TimeoutExpired as stuck:
+        raise RuntimeError("%s stopped answering; its sequences are kept in %s"
+                           % (runner, f.name)) from stuck
+    os.unlink(f.name)
     shown = [{} for _ in sequences]
     for line in completed.stdout.decode("utf-8", "replace").splitlines():
         number, action, rest = line.split(" ", 2)
