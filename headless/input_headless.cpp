@@ -88,13 +88,15 @@ void showItem(NativeWindow* combo, int index) {
     selectWhole(combo);
 }
 
-// Up or Down in a combo box: the next item, open or closed, the first one from none.
+// Up or Down in a combo box: the next item, open or closed; from none, the first item that
+// begins with the field's text, or else the first of all.
 void step(NativeWindow* combo, int by) {
     const int last = static_cast<int>(combo->items.size()) - 1;
     if (last < 0) {
         return;
     }
-    showItem(combo, combo->selected < 0 ? 0 : std::clamp(combo->selected + by, 0, last));
+    const int fromNone = std::max(firstBeginningWith(combo, combo->text), 0);
+    showItem(combo, combo->selected < 0 ? fromNone : std::clamp(combo->selected + by, 0, last));
     combo->movedInList = combo->listOpen;
     combo->pickedByKeys = true;
 }

@@ -201,14 +201,17 @@ void ComboWidget::keyPressEvent(QKeyEvent* event) {
     QComboBox::keyPressEvent(event);
 }
 
-// Up or Down, the list open or closed, picks as it goes: the next item, the first from none,
-// and at either end the same one shown again, selected, as the standard list does; Qt's would
-// stay on nothing, or leave the field alone at an end.
+// Up or Down, the list open or closed, picks as it goes: the next item; from none, the first
+// item that begins with the field's text, or else the first of all; and at either end the same
+// one shown again, selected, as the standard list does. Qt's would stay on nothing, or leave
+// the field alone at an end.
 void ComboWidget::step(int by) {
     if (count() == 0) {
         return;
     }
-    const int next = currentIndex() < 0 ? 0 : std::clamp(currentIndex() + by, 0, count() - 1);
+    const int fromNone = std::max(findText(lineEdit()->text(), Qt::MatchStartsWith), 0);
+    const int next =
+        currentIndex() < 0 ? fromNone : std::clamp(currentIndex() + by, 0, count() - 1);
     if (view()->isVisible()) {
         view()->setCurrentIndex(model()->index(next, modelColumn()));  // leaves typing behind
     }
