@@ -2,13 +2,14 @@
 # Builds everything and runs every test: the formatting check first, as it costs nothing,
 # then the native build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # and built with clang, the Windows program with its tests under Wine on a virtual display, a
-# bounded differential run of the two programs, the portable code cross-compiled for ARM64
+# bounded differential run of the two programs, the packages (built, checked, installed, and
+# rebuilt elsewhere to show they are reproducible), the portable code cross-compiled for ARM64
 # Linux with its tests under qemu, and a bounded run of the fuzzers.
 # The build settings are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh build tests linux windows display screen-reader clang arm64
+bash scripts/install-deps.sh build tests linux windows display screen-reader clang arm64 package
 
 jobs=$(nproc)
 
@@ -43,6 +44,11 @@ bash scripts/with-display.sh ctest --preset windows
 echo "== the two programs driven alike: random user-action sequences, compared"
 python3 ui/tests/differential.py --wine build/windows/win32/tests/action_runner.exe \
     --qt build/release/qt/action_runner_qt --seed 1 --count 30
+
+echo "== packages: built, checked, installed and run, and built again elsewhere to compare"
+bash scripts/package.sh
+bash scripts/check-packages.sh
+bash scripts/check-reproducible.sh dist
 
 echo "== ARM64 Linux (cross-compiled), tests under qemu"
 cmake --preset arm64

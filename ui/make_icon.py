@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program's icon: a staircase of quantisation steps over a ramp, with a green
-lamp, at 48, 32 and 16 pixels and 32 bits per pixel (RGBA).
+lamp, in 32 bits per pixel (RGBA).
 
-Usage: make_icon.py OUT.ico           one Windows icon file with the three images
-       make_icon.py --png OUT-PREFIX  OUT-PREFIX16.png, OUT-PREFIX32.png, OUT-PREFIX48.png
+Usage: make_icon.py OUT.ico           one Windows icon file with images of 48, 32 and 16 pixels
+       make_icon.py --png OUT-PREFIX  OUT-PREFIX16.png ... OUT-PREFIX256.png, at the sizes
+                                      of PNG_SIZES, for the desktop's icon theme
 """
 
 import struct
@@ -57,6 +58,9 @@ def png(size):
             + chunk(b"IEND", b""))
 
 
+PNG_SIZES = (16, 32, 48, 64, 128, 256)
+
+
 def main(path):
     """The Windows icon: each image a PNG, which Windows reads in an icon since Vista and which
     takes a twentieth of the bytes of the uncompressed bitmap and mask."""
@@ -73,7 +77,7 @@ def main(path):
 
 if __name__ == "__main__":
     if sys.argv[1] == "--png":
-        for size in (16, 32, 48):
+        for size in PNG_SIZES:
             with open("%s%d.png" % (sys.argv[2], size), "wb") as f:
                 f.write(png(size))
     else:

@@ -10,7 +10,10 @@ request while a failure box is up). Also checks that the window
 opens at the top-left corner and stays where it is moved, the /ik information box and the
 exit codes.
 
-Usage: end_to_end.py [--wine] PROGRAM    (--wine: a Windows program, started under Wine)
+Usage: end_to_end.py [--wine] [--first-row] PROGRAM
+    --wine       a Windows program, started under Wine
+    --first-row  only the first row of the click table that picks from both lists, and the
+                 exit: enough to show that an installed program computes
 """
 
 import contextlib
@@ -494,8 +497,9 @@ def c_locale(exe):
         check(calc.wait() == 0, "under LANG=C the window closes with exit code 0")
 
 
-def calculate(exe):
-    cases = load_click_cases(CLICK_CASES)
+def calculate(exe, rows=None):
+    cases = [case for case in load_click_cases(CLICK_CASES)
+             if case.range is not None and case.bits is not None][:rows]
     with running(exe, "the click table") as started:
         if started is None:
             return
@@ -505,11 +509,9 @@ def calculate(exe):
               "both lamps are dark at start")
 
         shown_before = ""
+        # Rows without a pick are left out: once an item is picked, neither the mouse nor the
+        # keys take a list back to no item.
         for case in cases:
-            if case.range is None or case.bits is None:
-                # Once an item is picked, neither the mouse nor the keys take a list back to no item.
-                print("skip   %s: a list cannot go back to no item once one is picked" % case)
-                continue
             w.pick(RANGE, RANGE_ITEMS.index(case.range))
             w.pick(BITS, BITS_ITEMS.index(case.bits))
             w.replace_text(VOLTAGE, case.voltage)
@@ -548,6 +550,10 @@ def main():
     if args[0] == "--wine":
         LAUNCHER.append("wine")
         args = args[1:]
+    if args[0] == "--first-row":
+        calculate(args[1], rows=1)
+        print("end to end, first row: %d failed" % len(failures))
+        return 1 if failures else 0
     exe = args[0]
     calculate(exe)
     user_actions(exe)

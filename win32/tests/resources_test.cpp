@@ -36,6 +36,9 @@ TEST(Resources, TheVersionNamesTheProgram) {
     EXPECT_EQ(versionString(info, L"ProductName"), L"Калькулятор АЦП");
     EXPECT_EQ(versionString(info, L"OriginalFilename"), L"adc_calculator.exe");
     EXPECT_EQ(versionString(info, L"FileVersion"), L"" ADC_PROJECT_VERSION);
+    EXPECT_EQ(versionString(info, L"CompanyName"), L"The ADC Calculator developers");
+    EXPECT_EQ(versionString(info, L"LegalCopyright"),
+              L"Copyright (c) 2026 The ADC Calculator developers");
 }
 
 TEST(Resources, TheManifestRunsAsInvokerOnWindows7To11) {
