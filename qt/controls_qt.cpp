@@ -57,12 +57,11 @@ void ComboWidget::showPopup() {
     beenFocused_ = true;  // the list itself has the focus, by the keys or its button
     keepTyped_ = false;
     pickedFromList_ = false;
-    const bool picked = pickFromTheField();
+    pickFromTheField();
     pickWhenOpened_ = currentIndex();
+    const EditWidget::Selection kept = field()->selection();
     QComboBox::showPopup();
-    if (picked) {
-        lineEdit()->selectAll();  // Qt's opening drops the selection
-    }
+    field()->select(kept);  // Qt's opening drops the selection: a pick's, or the user's own
     // A click elsewhere only closes the open list, as in the standard control; Qt would pass
     // it on to what stands under the mouse.
     view()->window()->setAttribute(Qt::WA_NoMouseReplay);
@@ -89,24 +88,22 @@ EditWidget* ComboWidget::field() const {
 
 // Opening the list picks the first item that begins with the field's text, and shows it;
 // with no such item, or an empty field, nothing is picked and the field keeps its text.
-// Tells whether an item was picked.
-bool ComboWidget::pickFromTheField() {
+void ComboWidget::pickFromTheField() {
     const QString text = lineEdit()->text();
     const int match = text.isEmpty() ? -1 : findText(text, Qt::MatchStartsWith);
     if (match >= 0) {
         showPick(match);
         pickedFromList_ = false;  // opening starts the rule afresh
-        return true;
+        return;
     }
     if (currentIndex() >= 0) {
-        const int caret = lineEdit()->cursorPosition();
+        const EditWidget::Selection kept = field()->selection();
         typing_ = true;
         setCurrentIndex(-1);
         setEditText(text);
         typing_ = false;
-        lineEdit()->setCursorPosition(caret);
+        field()->select(kept);
     }
-    return false;
 }
 
 // The control writes a pick's text into the field selected, so that typing replaces it, and

@@ -71,7 +71,7 @@ class ComboWidget final : public QComboBox {
     void edited(const QString& text);
     void step(int by);
     void closedByAClickElsewhere();
-    bool pickFromTheField();
+    void pickFromTheField();
     EditWidget* field() const;
     bool keyInOpenList(const QKeyEvent& key);
     void showPick(int index);
