@@ -278,7 +278,9 @@ void pickWithMouse(NativeWindow* combo, int index) {
     if (clickClosesAnOpenList(combo)) {
         return;
     }
-    setFocus(combo);  // the combo box's own focus: its button is not its field
+    if (focusedWindow() != combo) {
+        setFocus(combo);  // the combo box's own focus, as by the keys: its button is no field
+    }
     openList(combo);
     showItem(combo, index);
     combo->listOpen = false;

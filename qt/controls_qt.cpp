@@ -49,12 +49,12 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
         }
     });
     view()->installEventFilter(this);
+    lineEdit()->installEventFilter(this);
     view()->window()->installEventFilter(this);  // the open list's own window
     view()->viewport()->installEventFilter(this);
 }
 
 void ComboWidget::showPopup() {
-    beenFocused_ = true;  // the list itself has the focus, by the keys or its button
     keepTyped_ = false;
     pickedFromList_ = false;
     pickFromTheField();
@@ -141,6 +141,9 @@ bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
             closedByAClickElsewhere();
         }
     }
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        focusedByAPress_ = false;  // a press into the field's text is no first focus
+    }
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         clickedOnItem_ = true;
     }
@@ -216,15 +219,26 @@ void ComboWidget::step(int by) {
 }
 
 // The first time the list takes the focus other than by the mouse, its whole text is selected,
-// as in the standard control; afterwards the field keeps what it had.
+// as in the standard control; afterwards the field keeps what it had. A press on the list's
+// button that brings the focus counts as that first time; a press into the field's text does
+// not, nor one on the button while the list has the focus already.
 void ComboWidget::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
+    focusedByAPress_ = reason == Qt::MouseFocusReason;  // Qt focuses before it delivers the press
     const bool byTheMouse = reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason ||
                             reason == Qt::ActiveWindowFocusReason;
     if (!byTheMouse && !std::exchange(beenFocused_, true)) {
         lineEdit()->selectAll();
     }
+}
+
+// The combo box itself takes only the presses on its button; the field takes its own.
+void ComboWidget::mousePressEvent(QMouseEvent* event) {
+    if (std::exchange(focusedByAPress_, false)) {
+        beenFocused_ = true;
+    }
+    QComboBox::mousePressEvent(event);
 }
 
 void ComboWidget::edited(const QString& text) {

@@ -66,6 +66,7 @@ class ComboWidget final : public QComboBox {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     void edited(const QString& text);
@@ -79,9 +80,10 @@ class ComboWidget final : public QComboBox {
     QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
     bool keepTyped_ = false;
     bool followingTyping_ = false;
-    bool pickedFromList_ = false;  // by the user, from the list: the next edit keeps the pick
-    bool typing_ = false;          // the pick follows what was typed
-    bool beenFocused_ = false;     // other than by the mouse
+    bool pickedFromList_ = false;   // by the user, from the list: the next edit keeps the pick
+    bool typing_ = false;           // the pick follows what was typed
+    bool beenFocused_ = false;      // by the keys, or by a press on the list's button
+    bool focusedByAPress_ = false;  // and no press has landed since
     int pickWhenOpened_ = -1;
     bool clickedOnItem_ = false;  // the open list closes on a click on an item
 };
