@@ -1,8 +1,9 @@
 #include "network/soft_extended.h"
 
-#include <bit>
 #include <cstdint>
 #include <utility>
+
+#include "network/bit_cast.h"
 
 namespace adc {
 
@@ -383,25 +384,25 @@ double Extended::toDouble() const noexcept {
     constexpr std::uint64_t kDoubleInfinity = std::uint64_t{0x7FF} << 52;
     if (isNaN()) {
         // The top of the payload, made quiet.
-        return std::bit_cast<double>(sign | kDoubleInfinity | std::uint64_t{1} << 51 |
-                                     ((significand_ >> 11) & kFractionMask));
+        return adc::bitCast<double>(sign | kDoubleInfinity | std::uint64_t{1} << 51 |
+                                    ((significand_ >> 11) & kFractionMask));
     }
     if (isInf()) {
-        return std::bit_cast<double>(sign | kDoubleInfinity);
+        return adc::bitCast<double>(sign | kDoubleInfinity);
     }
     if (isZero()) {
-        return std::bit_cast<double>(sign);
+        return adc::bitCast<double>(sign);
     }
     // Normal double: 53 of the 64 bits are kept, so 11 are rounded away; a subnormal double
     // keeps fewer, the last kept bit being worth 2^-1074. One rounding either way.
     const Unpacked x = unpack(*this, signBit());
     const int biased = x.exponent + 1023;
     if (biased >= 0x7FF) {
-        return std::bit_cast<double>(sign | kDoubleInfinity);  // beyond every double
+        return adc::bitCast<double>(sign | kDoubleInfinity);  // beyond every double
     }
     const int shift = biased >= 1 ? 11 : 12 - biased;
     if (shift > 64) {
-        return std::bit_cast<double>(sign);  // below half the smallest subnormal double
+        return adc::bitCast<double>(sign);  // below half the smallest subnormal double
     }
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
     const std::uint64_t shiftedOut = shift == 64 ? x.significand : x.significand & (2 * half - 1);
@@ -411,15 +412,15 @@ double Extended::toDouble() const noexcept {
     }
     if (biased < 1) {
         // Rounding up to 2^52 reaches the smallest normal double, whose bits these are too.
-        return std::bit_cast<double>(sign | kept);
+        return adc::bitCast<double>(sign | kept);
     }
     // kept has 53 bits, or is 2^53 when all ones rounded up; either way the integer bit lands
     // on the exponent field and adds one to it (the next power of two, or infinity at the top).
     const std::uint64_t exponentField = static_cast<std::uint64_t>(biased - 1) << 52;
     if (exponentField + kept >= kDoubleInfinity) {
-        return std::bit_cast<double>(sign | kDoubleInfinity);  // overflow to infinity
+        return adc::bitCast<double>(sign | kDoubleInfinity);  // overflow to infinity
     }
-    return std::bit_cast<double>(sign | (exponentField + kept));
+    return adc::bitCast<double>(sign | (exponentField + kept));
 }
 
 std::uint64_t Extended::toUint64() const noexcept {

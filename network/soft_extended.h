@@ -1,10 +1,10 @@
 #pragma once
 
-#include <bit>
 #include <compare>
 #include <concepts>
 #include <cstdint>
 
+#include "network/bit_cast.h"
 #include "network/wide_product.h"
 
 // The x87 extended format in plain integer arithmetic, so that every processor computes the
@@ -140,7 +140,7 @@ class Extended {
 };
 
 constexpr Extended::Extended(double x) noexcept {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = adc::bitCast<std::uint64_t>(x);
     const std::uint16_t sign = (bits >> 63) != 0 ? 0x8000u : 0u;
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);

@@ -4,12 +4,12 @@
 //             "I <hex text>" -> parseInt in decimal;
 //             "P <16 hex digits> <16 hex digits>" -> bits of a Math power element's result
 //                 for those two reals, or "overflow", or "failed" when the element fails.
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "network/bit_cast.h"
 #include "network/conversions.h"
 #include "network/floating_point_failure.h"
 #include "network/math.h"
@@ -37,12 +37,12 @@ std::string failureWord(const adc::FloatingPointFailure& failure) {
 std::string hexBits(double x) {
     char buffer[17];
     std::snprintf(buffer, sizeof buffer, "%016llx",
-                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(x)));
+                  static_cast<unsigned long long>(adc::bitCast<std::uint64_t>(x)));
     return buffer;
 }
 
 double fromHexBits(const std::string& hex) {
-    return std::bit_cast<double>(std::stoull(hex, nullptr, 16));
+    return adc::bitCast<double>(std::stoull(hex, nullptr, 16));
 }
 
 // The operands come in as the element's own fallbacks; with nothing connected and a null

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/bit_cast.h"
 #include "network/floating_point_failure.h"
 #include "network/tests/values.h"
 #include "network/x87_mode.h"
@@ -33,7 +34,7 @@ using testing::realValue;
 using testing::textValue;
 
 std::uint64_t bitsOf(double x) {
-    return std::bit_cast<std::uint64_t>(x);
+    return adc::bitCast<std::uint64_t>(x);
 }
 
 // --- golden cases ---------------------------------------------------------------------------
@@ -127,11 +128,19 @@ bool readField(const Field& field, double& out) {
         text.remove_prefix(kBits.size());
         const auto [stop, error] =
             std::from_chars(text.data(), text.data() + text.size(), bits, 16);
-        out = std::bit_cast<double>(bits);
+        out = adc::bitCast<double>(bits);
         return text.size() == 16 && error == std::errc{} && stop == text.data() + text.size();
     }
+#if defined(__cpp_lib_to_chars)
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc{} && stop == text.data() + text.size();
+#else
+    // The web build's libc++ 13 reads no floating point with from_chars; the C library does.
+    const std::string whole(text);
+    char* stop = nullptr;
+    out = std::strtod(whole.c_str(), &stop);
+    return !whole.empty() && stop == whole.c_str() + whole.size();
+#endif
 }
 
 std::optional<FailureKind> failureNamed(const Field& field) {

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -43,6 +44,26 @@ void PrintTo(const MathCase& c, std::ostream* os) {
 
 class MathTable : public LiveDispatch, public ::testing::WithParamInterface<MathCase> {};
 
+// The web build's expl and logl compute in double precision only, so a power with a fractional
+// exponent, which the calculator never takes (its levels are 2 to a whole N), may come out a
+// unit in the last place off there; everywhere else it is exact.
+#if defined(__EMSCRIPTEN__)
+constexpr double kFractionalPowerUlps = 1;
+#else
+constexpr double kFractionalPowerUlps = 0;
+#endif
+
+void expectResult(const MathCase& c, double got) {
+    const bool fractionalPower =
+        c.operation == MathOperation::Power && c.b != static_cast<double>(static_cast<long>(c.b));
+    if (fractionalPower && kFractionalPowerUlps > 0) {
+        const double ulp = std::nextafter(*c.expected, INFINITY) - *c.expected;
+        EXPECT_NEAR(got, *c.expected, kFractionalPowerUlps * ulp);
+    } else {
+        EXPECT_EQ(got, *c.expected);
+    }
+}
+
 TEST_P(MathTable, ComputesStoresAndFires) {
     const MathCase& c = GetParam();
     std::vector<Call> log;
@@ -64,10 +85,10 @@ TEST_P(MathTable, ComputesStoresAndFires) {
     ASSERT_EQ(log.size(), 1u);
     if (c.expected) {
         EXPECT_EQ(log[0].who, "result");
-        EXPECT_EQ(log[0].value.realVal, *c.expected);
+        expectResult(c, log[0].value.realVal);
         EXPECT_FALSE(math.failed());
         EXPECT_EQ(got.kind, KindReal);
-        EXPECT_EQ(got.realVal, *c.expected);
+        expectResult(c, got.realVal);
     } else {
         EXPECT_EQ(log[0].who, "error");
         EXPECT_EQ(log[0].value.kind, KindNull);

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/bit_cast.h"
 #include "network/decimal_steps.h"
 #include "network/integer_power.h"
 #include "network/tests/x87_bits.h"
@@ -72,7 +72,7 @@ std::uint64_t baseSeed() {
 // --- the two sides' bits ---------------------------------------------------------------------
 
 std::uint64_t bitsOf(double x) {
-    return std::bit_cast<std::uint64_t>(x);
+    return adc::bitCast<std::uint64_t>(x);
 }
 
 bool sameBits(Extended a, Extended b) {
@@ -520,16 +520,16 @@ double drawDouble(Rng& rng) {
     switch (rng() % 6) {
         case 0: {  // subnormal
             const std::uint64_t fraction = randomBits(rng, uniform(rng, 1, 52));
-            return std::bit_cast<double>(((rng() & 1) << 63) | (fraction == 0 ? 1 : fraction));
+            return adc::bitCast<double>(((rng() & 1) << 63) | (fraction == 0 ? 1 : fraction));
         }
         case 1: {  // zero, infinity or NaN of either sign
             const std::uint64_t sign = (rng() & 1) << 63;
             const std::uint64_t fraction = rng() % 3 == 0 ? 0 : randomBits(rng, 52);
-            return std::bit_cast<double>(sign | (rng() % 2 == 0 ? 0 : std::uint64_t{0x7FF} << 52) |
-                                         fraction);
+            return adc::bitCast<double>(sign | (rng() % 2 == 0 ? 0 : std::uint64_t{0x7FF} << 52) |
+                                        fraction);
         }
         default:
-            return std::bit_cast<double>(rng());
+            return adc::bitCast<double>(rng());
     }
 }
 
