@@ -4,12 +4,13 @@
 # and built with clang, the Windows program with its tests under Wine on a virtual display, a
 # bounded differential run of the two programs, the packages (built, checked, installed, and
 # rebuilt elsewhere to show they are reproducible), the portable code cross-compiled for ARM64
-# Linux with its tests under qemu, and a bounded run of the fuzzers.
+# Linux with its tests under qemu, the same built for WebAssembly with its tests under node,
+# and a bounded run of the fuzzers.
 # The build settings are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh build tests linux windows display screen-reader clang arm64 package
+bash scripts/install-deps.sh build tests linux windows display screen-reader clang arm64 package web
 
 jobs=$(nproc)
 
@@ -54,6 +55,11 @@ echo "== ARM64 Linux (cross-compiled), tests under qemu"
 cmake --preset arm64
 cmake --build --preset arm64 -j "$jobs"
 ctest --preset arm64
+
+echo "== WebAssembly (Debian's Emscripten), the portable code's tests under node"
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+ctest --preset web
 
 echo "== fuzzing: every harness on its seeds and what it finds, 15 s each"
 bash scripts/fuzz.sh 15
