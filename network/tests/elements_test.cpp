@@ -54,8 +54,7 @@ constexpr double kFractionalPowerUlps = 0;
 #endif
 
 void expectResult(const MathCase& c, double got) {
-    const bool fractionalPower =
-        c.operation == MathOperation::Power && c.b != static_cast<double>(static_cast<long>(c.b));
+    const bool fractionalPower = c.operation == MathOperation::Power && std::trunc(c.b) != c.b;
     if (fractionalPower && kFractionalPowerUlps > 0) {
         const double ulp = std::nextafter(*c.expected, INFINITY) - *c.expected;
         EXPECT_NEAR(got, *c.expected, kFractionalPowerUlps * ulp);
