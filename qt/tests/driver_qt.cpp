@@ -3,6 +3,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QtGui/qpa/qplatformsessionmanager.h>
+#include <malloc.h>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -338,16 +338,10 @@ void restoreColors() {
     }
 }
 
+// The heap in use rather than the resident set: pages that the allocator touches come and go
+// with the machine's load, by more than a leak of a few hundred bytes an action would show.
 long processMemoryKib() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long kib = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> kib;
-        }
-    }
-    return kib;
+    return static_cast<long>(mallinfo2().uordblks / 1024);
 }
 
 Color resolve(Color color) {

@@ -133,8 +133,8 @@ double devicePixelRatio(NativeWindow* window);
 // should stand; false where the window system has no such notice and scales by itself (Qt).
 bool sendResolutionChange(NativeWindow* window, int dpi, Rect suggested);
 
-// The process's memory as the system counts it, in KiB: its resident set on Linux, its working
-// set on Windows (which Wine reports; it reports no private bytes and no GDI or USER counts).
+// The process's memory in KiB: its heap in use on Linux, its working set on Windows (which Wine
+// reports; it reports no private bytes and no GDI or USER counts).
 long processMemoryKib();
 
 struct Frame {
