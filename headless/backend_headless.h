@@ -6,6 +6,7 @@
 
 #include "headless/headless.h"
 #include "ui/backend_core.h"
+#include "ui/drop_down.h"
 
 namespace adc::toolkit {
 
@@ -14,7 +15,8 @@ namespace headless {
 void focusByTheMouse(NativeWindow* window);
 }  // namespace headless
 
-struct NativeWindow : WindowRecord {
+// Every window keeps a text; an edit and a combo box also the selection in it, as a field.
+struct NativeWindow : WindowRecord, Field {
     NativeWindow* parent = nullptr;
     std::vector<NativeWindow*> children;  // bottom of the stacking order first
     Rect outer;  // on the screen for the main window, in the parent's client area else
@@ -23,17 +25,8 @@ struct NativeWindow : WindowRecord {
     bool shownOnce = false;
     int fontPixelHeight = 0;
     Color textColor;
-    Text text;
-    // The selection runs from the anchor to the caret; nothing is selected when they meet.
-    int anchor = 0;
-    int caret = 0;
-    int textLimit = 32767;  // an edit's, until the program sets one
-    std::vector<Text> items;
-    int selected = -1;
-    bool listOpen = false;
-    bool movedInList = false;   // since it opened, by Up or Down rather than by typing
-    bool pickedByKeys = false;  // the next change of the field keeps the selection
-    int selectedWhenOpened = -1;
+    int textLimit = 32767;     // an edit's, until the program sets one
+    DropDown dropDown;         // a combo box's
     bool beenFocused = false;  // other than by the mouse
     int repaintRequests = 0;
     Text accessibleName;

@@ -2,7 +2,6 @@
 // into the standard single-line edit and editable drop-down, as headless.h tells.
 #include <algorithm>
 #include <cstddef>
-#include <utility>
 
 #include "headless/backend_headless.h"
 
@@ -16,32 +15,6 @@ int length(const NativeWindow* window) {
 
 bool hasField(const NativeWindow* window) {
     return window->kind == ControlKind::Edit || window->kind == ControlKind::ComboBox;
-}
-
-void selectWhole(NativeWindow* window) {
-    window->anchor = 0;
-    window->caret = length(window);
-}
-
-// The first item that begins with `text`, or -1; an empty text begins none.
-int firstBeginningWith(const NativeWindow* combo, const Text& text) {
-    if (text.empty()) {
-        return -1;
-    }
-    const auto begins = [&](const Text& item) { return item.starts_with(text); };
-    const auto item = std::find_if(combo->items.begin(), combo->items.end(), begins);
-    return item == combo->items.end() ? -1 : static_cast<int>(item - combo->items.begin());
-}
-
-// The field changed by the user. A closed list loses its selection; an open one selects the
-// first item that begins with the text. Right after a selection moved by the keys, the list
-// is left alone once.
-void fieldEdited(NativeWindow* combo) {
-    if (std::exchange(combo->pickedByKeys, false)) {
-        return;
-    }
-    combo->selected = combo->listOpen ? firstBeginningWith(combo, combo->text) : -1;
-    combo->movedInList = false;
 }
 
 // Replaces the selection by `inserted`, up to its first line break and as much as the limit
@@ -61,7 +34,7 @@ void insert(NativeWindow* window, const Text& inserted) {
     window->text.replace(from, to - from, kept);
     window->anchor = window->caret = static_cast<int>(from + kept.size());
     if (window->kind == ControlKind::ComboBox) {
-        fieldEdited(window);
+        window->dropDown.edited(*window);
     }
 }
 
@@ -82,64 +55,21 @@ void moveCaret(NativeWindow* window, int to, bool extend) {
     }
 }
 
-void showItem(NativeWindow* combo, int index) {
-    combo->selected = index;
-    combo->text = combo->items[static_cast<std::size_t>(index)];
-    selectWhole(combo);
-}
-
-// Up or Down in a combo box: the next item, open or closed; from none, the first item that
-// begins with the field's text, or else the first of all.
-void step(NativeWindow* combo, int by) {
-    const int last = static_cast<int>(combo->items.size()) - 1;
-    if (last < 0) {
-        return;
-    }
-    const int fromNone = std::max(firstBeginningWith(combo, combo->text), 0);
-    showItem(combo, combo->selected < 0 ? fromNone : std::clamp(combo->selected + by, 0, last));
-    combo->movedInList = combo->listOpen;
-    combo->pickedByKeys = true;
-}
-
-// Opening selects the first item that begins with the field's text and shows it selected; with
-// none, nothing is selected and the field keeps its text and its selection.
-void openList(NativeWindow* combo) {
-    const int match = firstBeginningWith(combo, combo->text);
-    combo->selected = match;
-    if (match >= 0) {
-        combo->text = combo->items[static_cast<std::size_t>(match)];
-    }
-    combo->listOpen = true;
-    combo->selectedWhenOpened = combo->selected;
-    combo->movedInList = false;
-    combo->pickedByKeys = false;
-    if (match >= 0) {
-        selectWhole(combo);
-    }
-}
-
-// Closing keeps the selection; one moved to by the keys is a pick by the keys.
-void closeList(NativeWindow* combo) {
-    combo->listOpen = false;
-    combo->pickedByKeys = combo->movedInList && combo->selected >= 0;
-}
-
 void comboKey(NativeWindow* combo, Key key) {
+    DropDown& list = combo->dropDown;
     switch (key) {
         case Key::OpenList:
-            combo->listOpen ? closeList(combo) : openList(combo);
+            list.toggle(*combo);
             break;
         case Key::Enter:
         case Key::Escape:
-            if (combo->listOpen) {
-                closeList(combo);
-            }
+            list.close();
             break;
         case Key::Up:
-            step(combo, -1);
+            list.step(*combo, -1);
             break;
         case Key::Down:
-            step(combo, 1);
+            list.step(*combo, 1);
             break;
         default:
             break;
@@ -170,7 +100,7 @@ void fieldKey(NativeWindow* window, Key key, bool shift) {
             erase(window, -1);
             break;
         case Key::SelectAll:
-            selectWhole(window);
+            window->selectWhole();
             break;
         case Key::Space:
             insert(window, " ");
@@ -182,7 +112,7 @@ void fieldKey(NativeWindow* window, Key key, bool shift) {
 
 // The list that is open, if any: it takes the next click.
 NativeWindow* openListOf(NativeWindow* window) {
-    if (window->kind == ControlKind::ComboBox && window->listOpen) {
+    if (window->kind == ControlKind::ComboBox && window->dropDown.isOpen()) {
         return window;
     }
     for (NativeWindow* child : window->children) {
@@ -193,28 +123,17 @@ NativeWindow* openListOf(NativeWindow* window) {
     return nullptr;
 }
 
-// A click elsewhere closes the list on the selection it had when it opened; the field keeps
-// its text.
-bool clickClosesAnOpenList(NativeWindow* window) {
-    NativeWindow* top = window;
-    while (top->parent != nullptr) {
-        top = top->parent;
-    }
-    NativeWindow* open = openListOf(top);
-    if (open == nullptr) {
-        return false;
-    }
-    open->listOpen = false;
-    open->selected = open->selectedWhenOpened;
-    open->pickedByKeys = false;
-    return true;
-}
-
 NativeWindow* topLevel(NativeWindow* window) {
     while (window->parent != nullptr) {
         window = window->parent;
     }
     return window;
+}
+
+// An open list anywhere in the window takes the click, which does nothing else.
+bool clickClosesAnOpenList(NativeWindow* window) {
+    NativeWindow* open = openListOf(topLevel(window));
+    return open != nullptr && open->dropDown.closeByClickElsewhere();
 }
 
 }  // namespace
@@ -281,32 +200,25 @@ void pickWithMouse(NativeWindow* combo, int index) {
     if (focusedWindow() != combo) {
         setFocus(combo);  // the combo box's own focus, as by the keys: its button is no field
     }
-    openList(combo);
-    showItem(combo, index);
-    combo->listOpen = false;
-    combo->pickedByKeys = true;  // a pick by the mouse, which the next change keeps as well
+    combo->dropDown.pickWithMouse(*combo, index);
 }
 
 void selectAll(NativeWindow* window) {
     setFocus(window);
-    selectWhole(window);
+    window->selectWhole();
 }
 
 void type(NativeWindow* window, const Text& text) {
     setFocus(window);
+    if (window->kind == ControlKind::ComboBox) {
+        window->dropDown.choose(*window, -1);  // the list's selection goes before the text comes
+    }
     window->text = text;
     window->anchor = window->caret = static_cast<int>(text.size());
-    if (window->kind == ControlKind::ComboBox) {
-        window->selected = -1;
-        window->pickedByKeys = false;
-    }
 }
 
 void choose(NativeWindow* combo, int index) {
-    combo->selected = index;
-    combo->pickedByKeys = false;
-    combo->text = index >= 0 ? combo->items.at(static_cast<std::size_t>(index)) : Text();
-    selectWhole(combo);  // the field shows the item selected, as after any pick
+    combo->dropDown.choose(*combo, index);
 }
 
 }  // namespace adc::toolkit::headless

@@ -68,7 +68,7 @@ void reset() {
 void focusByTheMouse(NativeWindow* window) {
     NativeWindow*& focused = state().focused;
     if (focused != nullptr && focused != window) {
-        focused->listOpen = false;  // a list closes when its combo box loses the focus
+        focused->dropDown.focusLost();
     }
     focused = window;
 }
@@ -282,8 +282,7 @@ void setFocus(NativeWindow* window) {
     // text is selected.
     if (window != nullptr && window->kind == ControlKind::ComboBox &&
         !std::exchange(window->beenFocused, true)) {
-        window->anchor = 0;
-        window->caret = static_cast<int>(window->text.size());
+        window->selectWhole();
     }
 }
 
@@ -292,25 +291,25 @@ NativeWindow* focusedWindow() {
 }
 
 void clearItems(NativeWindow* combo) {
-    combo->items.clear();
-    combo->selected = -1;
+    combo->dropDown.clear();
 }
 
 void addItem(NativeWindow* combo, const Text& item) {
-    combo->items.push_back(item);
+    combo->dropDown.addItem(item);
 }
 
 int itemCount(NativeWindow* combo) {
-    return static_cast<int>(combo->items.size());
+    return static_cast<int>(combo->dropDown.items().size());
 }
 
 int selectedIndex(NativeWindow* combo) {
-    return combo->selected;
+    return combo->dropDown.selected();
 }
 
 Text itemText(NativeWindow* combo, int index) {
-    return index >= 0 && index < itemCount(combo) ? combo->items[static_cast<std::size_t>(index)]
-                                                  : Text();
+    return index >= 0 && index < itemCount(combo)
+               ? combo->dropDown.items()[static_cast<std::size_t>(index)]
+               : Text();
 }
 
 void setDropDownCount(NativeWindow*, int) {}

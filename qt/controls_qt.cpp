@@ -90,7 +90,7 @@ EditWidget* ComboWidget::field() const {
 // with no such item, or an empty field, nothing is picked and the field keeps its text.
 void ComboWidget::pickFromTheField() {
     const QString text = lineEdit()->text();
-    const int match = text.isEmpty() ? -1 : findText(text, Qt::MatchStartsWith);
+    const int match = firstBeginningWith(text);
     if (match >= 0) {
         showPick(match);
         pickedFromList_ = false;  // opening starts the rule afresh
@@ -104,6 +104,11 @@ void ComboWidget::pickFromTheField() {
         typing_ = false;
         field()->select(kept);
     }
+}
+
+// The first item that begins with `text`, or -1; an empty text begins none.
+int ComboWidget::firstBeginningWith(const QString& text) const {
+    return text.isEmpty() ? -1 : findText(text, Qt::MatchStartsWith);
 }
 
 // The control writes a pick's text into the field selected, so that typing replaces it, and
@@ -209,7 +214,7 @@ void ComboWidget::step(int by) {
     if (count() == 0) {
         return;
     }
-    const int fromNone = std::max(findText(lineEdit()->text(), Qt::MatchStartsWith), 0);
+    const int fromNone = std::max(firstBeginningWith(lineEdit()->text()), 0);
     const int next =
         currentIndex() < 0 ? fromNone : std::clamp(currentIndex() + by, 0, count() - 1);
     if (view()->isVisible()) {
@@ -246,7 +251,7 @@ void ComboWidget::edited(const QString& text) {
         return;  // the first change after a pick leaves the list alone
     }
     const bool listOpen = view()->isVisible();
-    const int pick = listOpen && !text.isEmpty() ? findText(text, Qt::MatchStartsWith) : -1;
+    const int pick = listOpen ? firstBeginningWith(text) : -1;
     const int cursor = lineEdit()->cursorPosition();
     typing_ = true;
     setCurrentIndex(pick);  // replaces the field's text, which stays as typed

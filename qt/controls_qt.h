@@ -73,6 +73,7 @@ class ComboWidget final : public QComboBox {
     void step(int by);
     void closedByAClickElsewhere();
     void pickFromTheField();
+    int firstBeginningWith(const QString& text) const;
     EditWidget* field() const;
     bool keyInOpenList(const QKeyEvent& key);
     void showPick(int index);

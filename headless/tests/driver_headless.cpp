@@ -120,7 +120,7 @@ Size textExtent(NativeWindow* window, const Text& text) {
 
 std::vector<std::string> listItemsUtf8(NativeWindow* combo) {
     std::vector<std::string> items;
-    for (const Text& item : combo->items) {
+    for (const Text& item : combo->dropDown.items()) {
         items.push_back(utf8FromCp1251(item));
     }
     return items;
@@ -139,11 +139,11 @@ void pasteKeys(const Text& text) {
 }
 
 bool listIsOpen(NativeWindow* combo) {
-    return combo->listOpen;
+    return combo->dropDown.isOpen();
 }
 
 int pickedItem(NativeWindow* combo) {
-    return combo->selected;
+    return combo->dropDown.selected();
 }
 
 int caretPosition(NativeWindow* edit) {
