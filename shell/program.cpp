@@ -28,16 +28,22 @@ void installCalculationFailureReport() {
     toolkit::setEventFailureHandler(&reportCalculationFailure);
 }
 
-int runProgram(std::string_view commandLine) {
+std::unique_ptr<TClassMainForm_1237DD0> startProgram(std::string_view commandLine) {
     if (firstArgument(commandLine) == "/ik") {
         toolkit::showMessage(nullptr, cp1251FromUtf8("Сделано в Tavrel."), "Tavrel Info",
                              toolkit::MessageStyle::Plain);
-        return 0;
+        return nullptr;
     }
     installCalculationFailureReport();
-    TClassMainForm_1237DD0 network;
-    network.mainForm().start();
-    toolkit::runMessageLoop();
+    auto network = std::make_unique<TClassMainForm_1237DD0>();
+    network->mainForm().start();
+    return network;
+}
+
+int runProgram(std::string_view commandLine) {
+    if (const auto network = startProgram(commandLine)) {
+        toolkit::runMessageLoop();
+    }
     return 0;
 }
 

@@ -60,16 +60,12 @@ void quitArrived() {
     state().quitReceived = true;
 }
 
-}  // namespace core
-
-void setEventFailureHandler(EventFailureHandler handler) {
-    core::state().failures.handler = handler;
+void loopStarted() {
+    state().loopRunning = true;
 }
 
-void runMessageLoop() {
-    core::State& s = core::state();
-    s.loopRunning = true;
-    runUntilQuit();
+void loopEnded() {
+    State& s = state();
     s.loopRunning = false;
     s.quitReceived = true;
     if (s.mainWindow != nullptr) {
@@ -78,6 +74,18 @@ void runMessageLoop() {
     if (s.failures.pending) {
         std::rethrow_exception(std::exchange(s.failures.pending, nullptr));
     }
+}
+
+}  // namespace core
+
+void setEventFailureHandler(EventFailureHandler handler) {
+    core::state().failures.handler = handler;
+}
+
+void runMessageLoop() {
+    core::loopStarted();
+    runUntilQuit();
+    core::loopEnded();
 }
 
 bool quitReceived() {

@@ -47,6 +47,11 @@ void drawingObjectMade();
 void drawingObjectReleased();
 // The quit message has reached the loop.
 void quitArrived();
+// The two ends of runMessageLoop, for a window system whose loop the program cannot wait in
+// (a page's is the browser's). The end destroys the main window and its controls, and rethrows
+// a failure an event left for the loop.
+void loopStarted();
+void loopEnded();
 
 template <class Fn>
 void guarded(Fn&& fn) {
