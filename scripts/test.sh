@@ -4,8 +4,8 @@
 # and built with clang, the Windows program with its tests under Wine on a virtual display, a
 # bounded differential run of the two programs, the packages (built, checked, installed, and
 # rebuilt elsewhere to show they are reproducible), the portable code cross-compiled for ARM64
-# Linux with its tests under qemu, the same built for WebAssembly with its tests under node,
-# and a bounded run of the fuzzers.
+# Linux with its tests under qemu, the same built for WebAssembly with its tests under node and
+# the calculator's page driven in headless Chromium, and a bounded run of the fuzzers.
 # The build settings are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,7 +56,7 @@ cmake --preset arm64
 cmake --build --preset arm64 -j "$jobs"
 ctest --preset arm64
 
-echo "== WebAssembly (Debian's Emscripten), the portable code's tests under node"
+echo "== WebAssembly (Debian's Emscripten): the portable code's tests under node, the page in Chromium"
 cmake --preset web
 cmake --build --preset web -j "$jobs"
 ctest --preset web
