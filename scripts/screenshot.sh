@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Takes docs/calculator-wine.png, the started window under Wine with the frame drawn by Wine
-# as Windows draws it rather than by the X window manager, and docs/calculator-linux.png,
-# the native Linux program framed by openbox.
+# as Windows draws it rather than by the X window manager, docs/calculator-linux.png, the
+# native Linux program framed by openbox, and docs/calculator-web.png, the page in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Both programs from the presets scripts/test.sh builds (tests included, hence GoogleTest and
 # Qt's private headers), and the private display they are shot on.
-bash scripts/install-deps.sh build tests linux windows display
+bash scripts/install-deps.sh build tests linux windows display web
 
 cmake --preset windows
 cmake --build --preset windows --target adc_calculator_shipped -j "$(nproc)"
@@ -38,3 +39,6 @@ env -u DISPLAY -u WAYLAND_DISPLAY bash scripts/with-display.sh bash -c '
     wine reg add "HKCU\Software\Wine\X11 Driver" /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
     shoot docs/calculator-wine.png wine build/windows/shipped/win32/adc_calculator.exe
     shoot docs/calculator-linux.png build/release/qt/adc-calculator'
+cmake --preset web
+cmake --build --preset web --target adc-calculator -j "$(nproc)"
+/usr/bin/python3 web/tests/screenshot_web.py build/web/web/adc-calculator.html docs/calculator-web.png
