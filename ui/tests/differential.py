@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
-"""Plays the same random user-action sequences on the Windows program (under Wine) and on the
-Linux program, and compares what each window shows after every press of the button: the
-result, both lamps, the focus, the picks and the fields. A sequence that differs is shrunk to
-a short one that still differs. A difference the window systems force is named; any other
-fails the run.
+"""Plays the same random user-action sequences on the Windows program (under Wine), on the
+Linux program and on the page, and compares what each window shows after every press of the
+button: the result, both lamps, the focus, the picks and the fields. A sequence that differs
+is shrunk to a short one that still differs. A difference the window systems force is named;
+any other fails the run.
 
-Usage: differential.py --wine RUNNER.exe --qt RUNNER [--seed N] [--count N] [--length N]
-                       [--play FILE]
+Usage: differential.py [--wine RUNNER.exe] [--qt RUNNER] [--web PAGE] [--seed N] [--count N]
+                       [--length N] [--play FILE]
 
-The runners are action_runner.exe and action_runner_qt (ui/tests/action_runner.cpp), each run
-on a private display of its own by scripts/with-display.sh, so that neither takes the other's
-activation. --play runs the sequences of FILE, one per line, instead of random ones.
+Two programs at least. The desktop runners are action_runner.exe and action_runner_qt
+(ui/tests/action_runner.cpp), each run on a private display of its own by
+scripts/with-display.sh, so that neither takes the other's activation; the page is played in
+headless Chromium by web/tests/action_runner_web.py. --play runs the sequences of FILE, one
+per line, instead of random ones.
 """
 
 import argparse
+import collections
 import concurrent.futures
 import os
 import random
@@ -23,6 +26,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WITH_DISPLAY = os.path.join(HERE, "..", "..", "scripts", "with-display.sh")
+WEB_RUNNER = os.path.join(HERE, "..", "..", "web", "tests", "action_runner_web.py")
 
 FIELDS = ("voltage", "range", "bits", "result")
 LISTS = ("range", "bits")
@@ -63,12 +67,18 @@ def random_sequence(rng, length):
     return steps[:length]
 
 
+Runner = collections.namedtuple("Runner", "name path")
+
+
 def run(runner, sequences):
     """Plays the sequences on one program; gives, for each, {action index: what was shown}.
     A runner that fails is an error of the harness, not a difference."""
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False, encoding="utf-8") as f:
         f.write("".join(";".join(steps) + "\n" for steps in sequences))
-    command = ["bash", WITH_DISPLAY] + (["wine"] if runner.endswith(".exe") else [])
+    if runner.endswith(".html"):
+        command = ["/usr/bin/python3", WEB_RUNNER]  # Debian's Selenium
+    else:
+        command = ["bash", WITH_DISPLAY] + (["wine"] if runner.endswith(".exe") else [])
     try:
         completed = subprocess.run(command + [runner, f.name], capture_output=True,
                                    timeout=60 + 10 * len(sequences))
@@ -87,17 +97,19 @@ def run(runner, sequences):
     return shown
 
 
-def run_both(runners, sequences):
-    with concurrent.futures.ThreadPoolExecutor(2) as pool:
-        wine, qt = pool.map(lambda runner: run(runner, sequences), runners)
-    return wine, qt
+def run_all(runners, sequences):
+    """For each sequence, what each program showed: [sequence][program] {action: line}."""
+    with concurrent.futures.ThreadPoolExecutor(len(runners)) as pool:
+        shown = list(pool.map(lambda runner: run(runner.path, sequences), runners))
+    return list(zip(*shown))
 
 
-def first_difference(steps, wine, qt):
-    """(action index, Windows' line, Linux's line) of the first press the two show apart."""
-    for index in sorted(set(wine) | set(qt)):
-        if wine.get(index) != qt.get(index):
-            return index, wine.get(index), qt.get(index)
+def first_difference(shown):
+    """(action index, each program's line) of the first press the programs show apart."""
+    for index in sorted(set().union(*shown)):
+        lines = [program.get(index) for program in shown]
+        if len(set(lines)) > 1:
+            return index, lines
     return None
 
 
@@ -109,9 +121,8 @@ def shrink(runners, steps, difference):
     while chunk >= 1:
         candidates = [steps[:at] + steps[at + chunk:] for at in range(0, len(steps), chunk)]
         candidates = [c for c in candidates if c]
-        wine, qt = run_both(runners, candidates)
-        for candidate, w, q in zip(candidates, wine, qt):
-            if first_difference(candidate, w, q):
+        for candidate, shown in zip(candidates, run_all(runners, candidates)):
+            if first_difference(shown):
                 steps = candidate
                 break
         else:
@@ -150,14 +161,14 @@ FORCED = (
 def forced_causes(runners, sequences):
     """For each sequence, the name of the forced difference that explains it, or None."""
     variants = [change(list(steps)) for steps in sequences for _, change in FORCED]
-    wine, qt = run_both(runners, variants) if variants else ([], [])
+    shown = run_all(runners, variants) if variants else []
     causes = []
     for at, steps in enumerate(sequences):
         cause = None
         for offset, (name, _) in enumerate(FORCED):
             index = at * len(FORCED) + offset
             variant = variants[index]
-            if variant != list(steps) and not first_difference(variant, wine[index], qt[index]):
+            if variant != list(steps) and not first_difference(shown[index]):
                 cause = name
                 break
         causes.append(cause)
@@ -166,15 +177,19 @@ def forced_causes(runners, sequences):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--wine", required=True)
-    parser.add_argument("--qt", required=True)
+    parser.add_argument("--wine")
+    parser.add_argument("--qt")
+    parser.add_argument("--web")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--count", type=int, default=100)
     parser.add_argument("--length", type=int, default=30)
     parser.add_argument("--batch", type=int, default=100)
     parser.add_argument("--play")
     args = parser.parse_args()
-    runners = (args.wine, args.qt)
+    runners = [Runner(name, path) for name, path in
+               (("Windows", args.wine), ("Linux", args.qt), ("page", args.web)) if path]
+    if len(runners) < 2:
+        parser.error("give two programs at least")
 
     if args.play:
         with open(args.play, encoding="utf-8") as f:
@@ -189,11 +204,10 @@ def main():
     played = 0
     for start in range(0, len(sequences), args.batch):
         batch = sequences[start:start + args.batch]
-        wine, qt = run_both(runners, batch)
         played += len(batch)
         differing = []
-        for steps, w, q in zip(batch, wine, qt):
-            difference = first_difference(steps, w, q)
+        for steps, shown in zip(batch, run_all(runners, batch)):
+            difference = first_difference(shown)
             if difference:
                 differing.append((steps[:difference[0] + 1], difference))
         causes = forced_causes(runners, [steps for steps, _ in differing])
@@ -209,10 +223,10 @@ def main():
             unexplained += 1
             if small in found:
                 continue
-            sw, sq = run_both(runners, [list(small)])
-            found[small] = first_difference(small, sw[0], sq[0]) or difference
-            print("DIFFERENT after %s\n  Windows: %s\n  Linux:   %s"
-                  % (";".join(small), found[small][1], found[small][2]), flush=True)
+            found[small] = first_difference(run_all(runners, [list(small)])[0]) or difference
+            print("DIFFERENT after " + ";".join(small), flush=True)
+            for runner, line in zip(runners, found[small][1]):
+                print("  %-8s %s" % (runner.name + ":", line), flush=True)
         print("played %d of %d sequences: %d unexplained differences, %d forced"
               % (played, len(sequences), unexplained, sum(forced.values())), flush=True)
     print("%d sequences of %d actions, %d actions in all"
