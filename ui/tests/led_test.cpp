@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "headless/headless.h"
 #include "network/tests/live_dispatch.h"
 #include "network/x87_mode.h"
+#include "ui/raster.h"
+#include "ui/tests/lamp_pictures.h"
 
 namespace adc {
 namespace {
@@ -90,6 +94,27 @@ TEST_F(Lamp, PaintsItsRingAndGlintDarkAndLit) {
     EXPECT_EQ(headless::paint(lamp->native()), kDarkPaint);
     switchOn();
     EXPECT_EQ(headless::paint(lamp->native()), kLitPaint);
+}
+
+// On a screen of device pixel ratio 2 the lamp is drawn at 50 x 50 pixels: the pictures that
+// the page shows there.
+TEST_F(Lamp, DrawsItsPicturesAtTwiceTheSize) {
+    auto pictures = toolkit::testing::readLampPictures();
+    LED red(form);
+    red.settings = lamp->settings;
+    red.init();  // red is the lamp's own colour pair
+    for (auto [colour, shown] : {std::pair{"green", lamp.get()}, std::pair{"red", &red}}) {
+        for (const bool lit : {false, true}) {
+            emitNull(lit ? makeLink<&LED::switchOn>(0, *shown) : makeLink<&LED::switchOff>(0, *shown));
+            toolkit::Raster raster(50, 50);
+            shown->paint(raster);
+            const std::string drawn =
+                toolkit::testing::picture(raster.pixels(), 50, toolkit::testing::kLampLegend);
+            const std::string name =
+                std::string(colour) + (lit ? " lit" : " dark") + ", at twice the size";
+            EXPECT_EQ(drawn, pictures[name]) << name << ", as drawn:\n" << drawn;
+        }
+    }
 }
 
 // Repaints, stateOut and the announcement to assistive technology alike.

@@ -78,7 +78,8 @@ Raster paintLamp(const LampState& state) {
 
 TEST(LampPictures, EachStateDrawsItsReferencePicture) {
     const auto pictures = readLampPictures();
-    ASSERT_EQ(pictures.size(), std::size(kLampStates)) << "in " << ADC_LAMP_PICTURES;
+    // Each state at the reference size and at twice it (led_test.cpp draws those).
+    ASSERT_EQ(pictures.size(), 2 * std::size(kLampStates)) << "in " << ADC_LAMP_PICTURES;
     for (const LampState& state : kLampStates) {
         const auto expected = pictures.find(state.name);
         ASSERT_NE(expected, pictures.end()) << state.name;
