@@ -105,7 +105,8 @@ TEST_F(Lamp, DrawsItsPicturesAtTwiceTheSize) {
     red.init();  // red is the lamp's own colour pair
     for (auto [colour, shown] : {std::pair{"green", lamp.get()}, std::pair{"red", &red}}) {
         for (const bool lit : {false, true}) {
-            emitNull(lit ? makeLink<&LED::switchOn>(0, *shown) : makeLink<&LED::switchOff>(0, *shown));
+            emitNull(lit ? makeLink<&LED::switchOn>(0, *shown)
+                         : makeLink<&LED::switchOff>(0, *shown));
             toolkit::Raster raster(50, 50);
             shown->paint(raster);
             const std::string drawn =
