@@ -1,0 +1,17 @@
+// The program's wasm travels inside the page: it is compiled from those bytes at once, while
+// the page loads, rather than fetched back from the page's own data: address and compiled in
+// the background, which costs the start-up a third of its time.
+Module['instantiateWasm'] = function (imports, receive) {
+  const bytes = tryParseAsDataURI(wasmBinaryFile);
+  try {
+    const module = new WebAssembly.Module(bytes);
+    const instance = new WebAssembly.Instance(module, imports);
+    receive(instance, module);
+    return instance.exports;
+  } catch (refused) {
+    if (!(refused instanceof RangeError)) throw refused;
+    // A browser that compiles only small modules on the page's own thread.
+    WebAssembly.instantiate(bytes, imports).then((result) => receive(result.instance, result.module));
+    return {};
+  }
+};
