@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the formatting check first, as it costs nothing,
 # then the native build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# and built with clang, the Windows program with its tests under Wine on a virtual display, a
-# bounded differential run of the two programs, the packages (built, checked, installed, and
-# rebuilt elsewhere to show they are reproducible), the portable code cross-compiled for ARM64
-# Linux with its tests under qemu, the same built for WebAssembly with its tests under node and
-# the calculator's page driven in headless Chromium, and a bounded run of the fuzzers.
+# and built with clang, the Windows program with its tests under Wine on a virtual display, the
+# packages (built, checked, installed, and rebuilt elsewhere to show they are reproducible), the
+# portable code cross-compiled for ARM64 Linux with its tests under qemu, the same built for
+# WebAssembly with its tests under node and the calculator's page driven in headless Chromium,
+# a bounded differential run of the three programs, and a bounded run of the fuzzers.
 # The build settings are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,10 +42,6 @@ cmake --build --preset windows -j "$jobs"
 # One at a time: the window tests and the end-to-end test share one display and its focus.
 bash scripts/with-display.sh ctest --preset windows
 
-echo "== the two programs driven alike: random user-action sequences, compared"
-python3 ui/tests/differential.py --wine build/windows/win32/tests/action_runner.exe \
-    --qt build/release/qt/action_runner_qt --seed 1 --count 30
-
 echo "== packages: built, checked, installed and run, and built again elsewhere to compare"
 bash scripts/package.sh
 bash scripts/check-packages.sh
@@ -60,6 +56,11 @@ echo "== WebAssembly (Debian's Emscripten): the portable code's tests under node
 cmake --preset web
 cmake --build --preset web -j "$jobs"
 ctest --preset web
+
+echo "== the three programs driven alike: random user-action sequences, compared"
+python3 ui/tests/differential.py --wine build/windows/win32/tests/action_runner.exe \
+    --qt build/release/qt/action_runner_qt --web build/web/web/adc-calculator.html \
+    --seed 1 --count 30
 
 echo "== fuzzing: every harness on its seeds and what it finds, 15 s each"
 bash scripts/fuzz.sh 15
