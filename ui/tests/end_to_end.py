@@ -201,8 +201,12 @@ class Window:
         """Clicks into a field and types over what it holds."""
         self.click(at)
         self.key("End", "shift+Home", "BackSpace")
-        sh("xdotool", "type", "--delay", "60", "--", text)
+        self.type_text(text)
         time.sleep(0.15)
+
+    def type_text(self, text):
+        """Types at the focus, key by key."""
+        sh("xdotool", "type", "--delay", "60", "--", text)
 
     def read_text(self, at, timeout=3):
         # xclip stays behind to serve the selection, so it must not hold our pipes.
@@ -295,6 +299,8 @@ USER_ACTIONS = (
 
 
 def act(w, action, argument):
+    """One step of USER_ACTIONS on a window that has the gestures of Window (the page's tests
+    give it theirs); False where it could not be taken."""
     if action == "mouse-pick":
         place, item = argument
         return w.pick_by_mouse(LISTS[place], item)
@@ -309,13 +315,13 @@ def act(w, action, argument):
         place, text = argument
         w.type_into(LISTS[place], "")
         w.key("alt+Down")
-        sh("xdotool", "type", "--delay", "60", "--", text)
+        w.type_text(text)
         w.key("Return")
     elif action == "type-at-end":
         place, text = argument
         w.click(LISTS[place])
         w.key("End")
-        sh("xdotool", "type", "--delay", "60", "--", text)
+        w.type_text(text)
     elif action == "type-voltage":
         w.replace_text(VOLTAGE, argument)
     elif action == "tab-to-button-and-arrows":

@@ -28,8 +28,8 @@ CHROMIUM = "/usr/lib/chromium/chromium"  # the wrapper in /usr/bin adds flags of
 CHROMEDRIVER = "/usr/bin/chromedriver"
 
 KEYS = {
-    "tab": Keys.TAB, "enter": Keys.ENTER, "escape": Keys.ESCAPE, "space": Keys.SPACE,
-    "backspace": Keys.BACKSPACE, "delete": Keys.DELETE, "home": Keys.HOME, "end": Keys.END,
+    "tab": Keys.TAB, "enter": Keys.ENTER, "return": Keys.ENTER, "escape": Keys.ESCAPE,
+    "space": Keys.SPACE, "backspace": Keys.BACKSPACE, "delete": Keys.DELETE, "home": Keys.HOME, "end": Keys.END,
     "up": Keys.ARROW_UP, "down": Keys.ARROW_DOWN, "left": Keys.ARROW_LEFT,
     "right": Keys.ARROW_RIGHT,
 }
@@ -200,7 +200,16 @@ class Page:
                        self.window, at[0], at[1])
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
             "format": "png", "clip": {"x": x, "y": y, "width": 1, "height": 1, "scale": 1}})
-        return png_pixel(base64.b64decode(shot["data"]), 0, 0)
+        return png_rows(base64.b64decode(shot["data"]))[0][0]
+
+    def pixels(self, element):
+        """Rows of (r, g, b) that the screen shows of `element`, a device pixel each."""
+        x, y, width, height = self.js("const r = arguments[0].getBoundingClientRect();"
+                                      "return [r.left, r.top, r.width, r.height];", element)
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png",
+            "clip": {"x": x, "y": y, "width": width, "height": height, "scale": 1}})
+        return png_rows(base64.b64decode(shot["data"]))
 
     def screenshot(self, path):
         self.driver.get_screenshot_as_file(path)
@@ -219,8 +228,8 @@ class Page:
         ActionChains(self.driver).move_to_element(button).click().perform()
 
 
-def png_pixel(data, x, y):
-    """(r, g, b) at (x, y) of an 8-bit RGB or RGBA non-interlaced PNG, as Chromium writes."""
+def png_rows(data):
+    """Rows of (r, g, b) of an 8-bit RGB or RGBA non-interlaced PNG, as Chromium writes."""
     assert data[:8] == b"\x89PNG\r\n\x1a\n"
     pos, idat = 8, b""
     while pos < len(data):
@@ -232,13 +241,10 @@ def png_pixel(data, x, y):
         elif kind == b"IDAT":
             idat += chunk
         pos += 12 + length
-    if not (0 <= x < width and 0 <= y < height):
-        raise ValueError("(%d, %d) is outside the %dx%d screenshot" % (x, y, width, height))
     size = 3 if colour_type == 2 else 4
-    stride = width * size
-    raw = zlib.decompress(idat)
+    stride, raw, rows = width * size, zlib.decompress(idat), []
     previous = bytearray(stride)
-    for row in range(y + 1):  # each row's filter may refer to the row above
+    for row in range(height):  # each row's filter may refer to the row above
         start = row * (stride + 1)
         kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for i in range(stride):
@@ -254,5 +260,6 @@ def png_pixel(data, x, y):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * size:x * size + 3]) for x in range(width)])
         previous = line
-    return tuple(previous[x * size:x * size + 3])
+    return rows

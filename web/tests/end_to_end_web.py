@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 import browser  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 import end_to_end as desktop  # noqa: E402
-from end_to_end import (ARROW_X, BITS, BITS_ITEMS, BUTTON, LISTS, OK_LAMP, OVER_LAMP,  # noqa: E402
+from end_to_end import (ARROW_X, BITS, BITS_ITEMS, BUTTON, OK_LAMP, OVER_LAMP,  # noqa: E402
                         RANGE, RANGE_ITEMS, RESULT, VOLTAGE, check)
 
 CLOSE_BOX = (497, -11)  # the frame's close box, above the client area's right end
@@ -41,6 +41,11 @@ class Window:
         self.key("End", "shift+Home", "Backspace")
         if text:
             self.page.type(text)
+
+    type_into = replace_text
+
+    def type_text(self, text):
+        self.page.type(text)
 
     def pick(self, at, item):
         """Item `item` by the arrow keys from where the list stands, as the desktop test."""
@@ -95,44 +100,6 @@ def lamps_are(w, name, red):
           % (name, "red" if red else "green", lamps))
 
 
-def act(w, action, argument):
-    """One step of end_to_end.USER_ACTIONS."""
-    if action == "mouse-pick":
-        place, item = argument
-        return w.pick_by_mouse(LISTS[place], item)
-    if action == "key-pick":
-        place, downs = argument
-        w.click(LISTS[place])
-        w.key("alt+Down", *(["Down"] * downs), "Enter")
-    elif action == "type-list":
-        place, text = argument
-        w.replace_text(LISTS[place], text)
-    elif action == "type-open-list":
-        place, text = argument
-        w.replace_text(LISTS[place], "")
-        w.key("alt+Down")
-        w.page.type(text)
-        w.key("Enter")
-    elif action == "type-at-end":
-        place, text = argument
-        w.click(LISTS[place])
-        w.key("End")
-        w.page.type(text)
-    elif action == "type-voltage":
-        w.replace_text(VOLTAGE, argument)
-    elif action == "tab-to-button-and-arrows":
-        w.click(BITS)
-        w.key("Tab", "Down", "Right", "Up", "Left")
-    elif argument == "mouse":
-        w.click(BUTTON)
-    elif argument == "space":
-        w.key("Space")
-    else:
-        w.click(VOLTAGE)
-        w.key("Enter")
-    return True
-
-
 def click_table(b, page_path):
     w = Window(b.open(page_path))
     check(w.colour(OK_LAMP) == (0, 128, 0) and w.colour(OVER_LAMP) == (128, 0, 0),
@@ -155,7 +122,7 @@ def click_table(b, page_path):
 def user_actions(b, page_path):
     w = Window(b.open(page_path))
     for name, steps, shown, red in desktop.USER_ACTIONS:
-        done = all(act(w, action, argument) for action, argument in steps)
+        done = all(desktop.act(w, action, argument) for action, argument in steps)
         check(done, "%s: every step could be taken" % name)
         got = w.read_text(RESULT)
         check(got == shown, "%s: shows %s (got %r)" % (name, shown, got))

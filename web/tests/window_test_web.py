@@ -9,11 +9,8 @@ the forced-colours schemes.
 Usage: window_test_web.py PAGE    (Debian's Selenium: run it with /usr/bin/python3)
 """
 
-import base64
 import os
-import struct
 import sys
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
@@ -101,55 +98,15 @@ def read_pictures():
     return pictures
 
 
-def png_rows(data):
-    """Rows of (r, g, b) of an 8-bit RGB or RGBA non-interlaced PNG, as Chromium writes."""
-    pos, idat, width = 8, b"", 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        chunk = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", chunk)
-            assert depth == 8 and colour_type in (2, 6) and not interlace, "unexpected PNG"
-        elif kind == b"IDAT":
-            idat += chunk
-        pos += 12 + length
-    size = 3 if colour_type == 2 else 4
-    stride, raw, rows = width * size, zlib.decompress(idat), []
-    previous = bytearray(stride)
-    for row in range(height):
-        start = row * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            a = line[i - size] if i >= size else 0
-            b, c = previous[i], previous[i - size] if i >= size else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * size:x * size + 3]) for x in range(width)])
-        previous = line
-    return rows
-
-
 def shown_picture(page, lamp):
     """The lamp as the screen shows it, a character a device pixel by the pictures' legend."""
-    x, y, width, height = page.js("const r = arguments[0].getBoundingClientRect();"
-                                  "return [r.left, r.top, r.width, r.height];", lamp)
-    shot = page.driver.execute_cdp_cmd("Page.captureScreenshot", {
-        "format": "png", "clip": {"x": x, "y": y, "width": width, "height": height, "scale": 1}})
     face = page.js("const p = document.createElement('div'); p.style.color = 'ButtonFace';"
                    "document.body.append(p); const c = getComputedStyle(p).color; p.remove();"
                    "return c.match(/\\d+/g).slice(0, 3).map(Number);")
     legend = {tuple(face): ".", (0, 255, 0): "G", (0, 128, 0): "g", (255, 0, 0): "R",
               (128, 0, 0): "r", (255, 255, 255): "W", (128, 128, 128): "s"}
     return ["".join(legend.get(pixel, "?") for pixel in row)
-            for row in png_rows(base64.b64decode(shot["data"]))]
+            for row in page.pixels(lamp)]
 
 
 def lamps(page, scale):
