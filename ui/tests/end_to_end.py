@@ -163,8 +163,7 @@ class Window:
         self.click(at)
         self.key("End", "shift+Home", "BackSpace")
         if text:
-            sh("xdotool", "type", "--delay", "60", "--", text)  # "-1" is no option
-        time.sleep(0.15)
+            self.type_text(text)
 
     def pick(self, at, item):
         """Chooses list item `item` (0-based) with the arrow keys, from where the list stands:
@@ -202,11 +201,11 @@ class Window:
         self.click(at)
         self.key("End", "shift+Home", "BackSpace")
         self.type_text(text)
-        time.sleep(0.15)
 
     def type_text(self, text):
         """Types at the focus, key by key."""
-        sh("xdotool", "type", "--delay", "60", "--", text)
+        sh("xdotool", "type", "--delay", "60", "--", text)  # "-1" is no option
+        time.sleep(0.15)
 
     def read_text(self, at, timeout=3):
         # xclip stays behind to serve the selection, so it must not hold our pipes.

@@ -23,10 +23,10 @@ from end_to_end import (ARROW_X, BITS, BITS_ITEMS, BUTTON, OK_LAMP, OVER_LAMP,  
 CLOSE_BOX = (497, -11)  # the frame's close box, above the client area's right end
 
 
-class Window:
+class Window(desktop.Window):
     """The page's window, with the desktop test's gestures."""
 
-    def __init__(self, page):
+    def __init__(self, page):  # the desktop one looks for an X window
         self.page = page
         self.picked = {}
 
@@ -36,30 +36,8 @@ class Window:
     def key(self, *keys):
         self.page.key(*keys)
 
-    def replace_text(self, at, text):
-        self.click(at)
-        self.key("End", "shift+Home", "Backspace")
-        if text:
-            self.page.type(text)
-
-    type_into = replace_text
-
     def type_text(self, text):
         self.page.type(text)
-
-    def pick(self, at, item):
-        """Item `item` by the arrow keys from where the list stands, as the desktop test."""
-        current = self.picked.get(at)
-        if current == item:
-            return
-        self.click(at)
-        if current is None:
-            self.key(*(["Down"] * (item + 1)))
-        elif item > current:
-            self.key(*(["Down"] * (item - current)))
-        else:
-            self.key(*(["Up"] * (current - item)))
-        self.picked[at] = item
 
     def pick_by_mouse(self, at, item):
         self.click((ARROW_X, at[1]))
