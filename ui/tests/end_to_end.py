@@ -502,33 +502,38 @@ def c_locale(exe):
         check(calc.wait() == 0, "under LANG=C the window closes with exit code 0")
 
 
+def play_click_rows(w, cases):
+    """The click table's rows on a fresh window: the code shown and the lamps' colours."""
+    check(w.colour(OK_LAMP) == (0, 128, 0) and w.colour(OVER_LAMP) == (128, 0, 0),
+          "both lamps are dark at start")
+    shown_before = ""
+    for case in cases:
+        w.pick(RANGE, RANGE_ITEMS.index(case.range))
+        w.pick(BITS, BITS_ITEMS.index(case.bits))
+        w.replace_text(VOLTAGE, case.voltage)
+        w.click(BUTTON)
+        shown = w.read_text(RESULT)
+        code = shown_before if case.shown is None else case.shown
+        check(shown == code, "%s shows %r (got %r)" % (case, code, shown))
+        shown_before = shown
+        check_lamps(w, str(case), case.red)
+
+
+def rows_with_picks():
+    """Rows without a pick are left out: once an item is picked, neither the mouse nor the
+    keys take a list back to no item."""
+    return [case for case in load_click_cases(CLICK_CASES)
+            if case.range is not None and case.bits is not None]
+
+
 def calculate(exe, rows=None):
-    cases = [case for case in load_click_cases(CLICK_CASES)
-             if case.range is not None and case.bits is not None][:rows]
+    cases = rows_with_picks()[:rows]
     with running(exe, "the click table") as started:
         if started is None:
             return
         calc, window_id = started
         w = Window(window_id)
-        check(w.colour(OK_LAMP) == (0, 128, 0) and w.colour(OVER_LAMP) == (128, 0, 0),
-              "both lamps are dark at start")
-
-        shown_before = ""
-        # Rows without a pick are left out: once an item is picked, neither the mouse nor the
-        # keys take a list back to no item.
-        for case in cases:
-            w.pick(RANGE, RANGE_ITEMS.index(case.range))
-            w.pick(BITS, BITS_ITEMS.index(case.bits))
-            w.replace_text(VOLTAGE, case.voltage)
-            w.click(BUTTON)
-            shown = w.read_text(RESULT)
-            code = shown_before if case.shown is None else case.shown
-            check(shown == code, "%s shows %r (got %r)" % (case, code, shown))
-            shown_before = shown
-            lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
-            expected = ((255, 0, 0), (0, 128, 0)) if case.red else ((128, 0, 0), (0, 255, 0))
-            check(lamps == expected, "%s lights the %s lamp only (saw %s)"
-                  % (case, "red" if case.red else "green", lamps))
+        play_click_rows(w, cases)
 
         sh("xdotool", "windowactivate", "--sync", window_id)
         w.key("alt+F4")

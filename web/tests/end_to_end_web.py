@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 import browser  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 import end_to_end as desktop  # noqa: E402
-from end_to_end import (ARROW_X, BITS, BITS_ITEMS, BUTTON, OK_LAMP, OVER_LAMP,  # noqa: E402
+from end_to_end import (ARROW_X, BITS, BITS_ITEMS, BUTTON,  # noqa: E402
                         RANGE, RANGE_ITEMS, RESULT, VOLTAGE, check)
 
 CLOSE_BOX = (497, -11)  # the frame's close box, above the client area's right end
@@ -71,30 +71,8 @@ def fast_clicks(page, at, count):
     chain.perform()
 
 
-def lamps_are(w, name, red):
-    lamps = (w.colour(OVER_LAMP), w.colour(OK_LAMP))
-    expected = ((255, 0, 0), (0, 128, 0)) if red else ((128, 0, 0), (0, 255, 0))
-    check(lamps == expected, "%s: lights the %s lamp only (saw %s)"
-          % (name, "red" if red else "green", lamps))
-
-
 def click_table(b, page_path):
-    w = Window(b.open(page_path))
-    check(w.colour(OK_LAMP) == (0, 128, 0) and w.colour(OVER_LAMP) == (128, 0, 0),
-          "both lamps are dark at start")
-    cases = [case for case in desktop.load_click_cases(desktop.CLICK_CASES)
-             if case.range is not None and case.bits is not None]
-    shown_before = ""
-    for case in cases:
-        w.pick(RANGE, RANGE_ITEMS.index(case.range))
-        w.pick(BITS, BITS_ITEMS.index(case.bits))
-        w.replace_text(VOLTAGE, case.voltage)
-        w.click(BUTTON)
-        shown = w.read_text(RESULT)
-        code = shown_before if case.shown is None else case.shown
-        check(shown == code, "%s shows %r (got %r)" % (case, code, shown))
-        shown_before = shown
-        lamps_are(w, str(case), case.red)
+    desktop.play_click_rows(Window(b.open(page_path)), desktop.rows_with_picks())
 
 
 def user_actions(b, page_path):
@@ -104,7 +82,7 @@ def user_actions(b, page_path):
         check(done, "%s: every step could be taken" % name)
         got = w.read_text(RESULT)
         check(got == shown, "%s: shows %s (got %r)" % (name, shown, got))
-        lamps_are(w, name, red)
+        desktop.check_lamps(w, name, red)
 
 
 def hostile(b, page_path):
@@ -124,7 +102,7 @@ def hostile(b, page_path):
         w.click(BUTTON)
         got = w.read_text(RESULT)
         check(got == shown, "%s: shows %s (got %r)" % (name, shown, got))
-        lamps_are(w, name, red)
+        desktop.check_lamps(w, name, red)
 
     w.replace_text(VOLTAGE, "1")
     started = time.time()
