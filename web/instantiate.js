@@ -1,6 +1,7 @@
 // The program's wasm travels inside the page: it is compiled from those bytes at once, while
 // the page loads, rather than fetched back from the page's own data: address and compiled in
-// the background, which costs the start-up a third of its time.
+// the background, which costs the start-up a third of its time. tryParseAsDataURI and
+// wasmBinaryFile are the runtime's own (Emscripten 3.1.6, as Debian ships it).
 Module['instantiateWasm'] = function (imports, receive) {
   const bytes = tryParseAsDataURI(wasmBinaryFile);
   try {
