@@ -186,7 +186,7 @@ mergeInto(LibraryManager.library, {
     const node = ADC.nodes[handle];
     const name = UTF8ToString(property);
     const text = UTF8ToString(value);
-    for (const part of [node, ADC.field(node), node.list]) {
+    for (const part of new Set([node, ADC.field(node), node.list])) {  // an edit is its field
       if (part) part.style[name] = text;
     }
   },
@@ -314,9 +314,12 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Width and height of a text in a CSS font, whole pixels.
+  // Width and height of a text in a CSS font, whole pixels. A canvas off the page costs the
+  // start-up less than one made in it.
   adc_dom_measure: function (font, text, size) {
-    const context = (ADC.measurer = ADC.measurer || document.createElement('canvas').getContext('2d'));
+    ADC.measurer = ADC.measurer || (typeof OffscreenCanvas === 'function'
+        ? new OffscreenCanvas(1, 1) : document.createElement('canvas')).getContext('2d');
+    const context = ADC.measurer;
     context.font = UTF8ToString(font);
     const metrics = context.measureText(UTF8ToString(text));
     HEAP32[size >> 2] = Math.round(metrics.width);
