@@ -35,7 +35,11 @@ if [ -z "${DISPLAY:-}" ]; then
     done
 fi
 
-# The first start of Wine makes its prefix; do it once here rather than inside a test.
+# The first start of Wine makes its prefix; do it once here rather than inside a test. Runs
+# side by side on one new prefix (the two runners of a comparison) take turns: one makes it.
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec {prefix_lock}>"$WINEPREFIX.lock"
+flock "$prefix_lock"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init >/dev/null 2>&1 || true
     wineserver --wait || true
@@ -47,5 +51,6 @@ fonts="$WINEPREFIX/drive_c/windows/Fonts"
 if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
     cp /usr/share/wine/fonts/*.ttf "$fonts/"
 fi
+exec {prefix_lock}>&-
 
 "$@"
