@@ -73,8 +73,13 @@ std::optional<double> raise(double x, double y) {
     return exponential(x, y);
 }
 
+// Each operation forms its result in extended precision and rounds it to a real once.
 ADC_IN_EXTENDED_PRECISION std::optional<double> apply(MathOperation operation, double a, double b) {
     switch (operation) {
+        case MathOperation::Subtraction:
+            return roundToDouble(Real80(a) - Real80(b));
+        case MathOperation::Multiplication:
+            return roundToDouble(Real80(a) * Real80(b));
         case MathOperation::Division:
             return divide(a, b);
         case MathOperation::Power:

@@ -8,8 +8,10 @@
 namespace adc {
 
 enum class MathOperation : std::uint8_t {
-    Division = 3,  // a / b; fails when b is zero
-    Power = 11,    // a to the power b
+    Subtraction = 1,     // a - b
+    Multiplication = 2,  // a * b
+    Division = 3,        // a / b; fails when b is zero
+    Power = 11,          // a to the power b
 };
 
 struct MathSettings {
