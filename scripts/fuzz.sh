@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses in fuzz/ with clang and runs each in turn on its seed corpus
-# for the given number of seconds (15 by default: about a minute for all four). A long local
+# for the given number of seconds (15 by default: about a minute and a half for all five). A long local
 # run is the same with a larger number. A broken rule or a sanitizer report stops that harness
 # and fails the script; the input that caused it is kept in build/fuzz/artifacts/<harness>/.
 #   bash scripts/fuzz.sh [seconds per harness]
@@ -20,14 +20,15 @@ build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
     -DADC_FUZZ=ON -DADC_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBUILD_TESTING=OFF -DADC_BENCHMARKS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
-harnesses=(parse_real_fuzz format_real_fuzz parse_int_fuzz click_chain_fuzz)
+harnesses=(parse_real_fuzz format_real_fuzz parse_int_fuzz click_chain_fuzz cli_lines_fuzz)
 cmake --build "$build" -j 2 --target "${harnesses[@]}"
 
 # The longest input each needs: a real's digits run past the 309 of the largest one and its
 # fraction past the 324 places of the smallest; a double is 8 bytes; an integer wraps within a
-# few dozen digits; a click is two selector bytes and three short texts.
+# few dozen digits; a click is two selector bytes and three short texts; a stream is repeated
+# up to 256 times, which takes its lines past the longest one kept.
 declare -A max_len=([parse_real_fuzz]=512 [format_real_fuzz]=8 [parse_int_fuzz]=64
-                    [click_chain_fuzz]=256)
+                    [click_chain_fuzz]=256 [cli_lines_fuzz]=512)
 
 failed=()
 for harness in "${harnesses[@]}"; do

@@ -10,6 +10,7 @@ if(ADC_SHIPPED_BUILD)
   include(ExternalProject)
   set(shipped_dir ${CMAKE_BINARY_DIR}/shipped)
   set(ADC_SHIPPED_EXE ${shipped_dir}/win32/adc_calculator.exe)
+  set(ADC_SHIPPED_CODE_EXE ${shipped_dir}/cli/adc-code.exe)
   ExternalProject_Add(adc_calculator_shipped
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${shipped_dir}
@@ -18,10 +19,12 @@ if(ADC_SHIPPED_BUILD)
                -DADC_SHIPPED_BUILD=OFF -DADC_WERROR=${ADC_WERROR} -DADC_REPRODUCIBLE=ON
                -DADC_SOFT_EXTENDED=${ADC_SOFT_EXTENDED}
     # One compiler at a time: this runs beside the jobs of the tree around it.
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target adc_calculator --parallel 1
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target adc_calculator adc-code
+                  --parallel 1
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${ADC_SHIPPED_EXE}
+    BUILD_BYPRODUCTS ${ADC_SHIPPED_EXE} ${ADC_SHIPPED_CODE_EXE}
     INSTALL_COMMAND "")
 else()
   set(ADC_SHIPPED_EXE $<TARGET_FILE:adc_calculator>)
+  set(ADC_SHIPPED_CODE_EXE $<TARGET_FILE:adc-code>)
 endif()
