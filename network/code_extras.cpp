@@ -27,6 +27,28 @@ struct TextSource {
     }
 };
 
+// Stands in for a list: answers with its picked item, or null when none is picked. The item is
+// read once, as the Math element reads it at every click (asReal), so that a batch does not
+// read the same text a million times; an item that cannot be read stays a text and fails every
+// click, as it does in the window.
+struct ItemSource {
+    TData answer;
+
+    void pick(const std::optional<Text>& item) {
+        if (!item) {
+            makeNull(answer);
+            return;
+        }
+        try {
+            makeReal(answer, parseReal(*item));
+        } catch (const FloatingPointFailure&) {
+            makeText(answer, *item);
+        }
+    }
+
+    void read(TData& value) { value = answer; }
+};
+
 // Stands in for the result field: keeps what setText is given, read as the field reads it.
 struct ResultSink {
     Text text;
@@ -81,8 +103,8 @@ struct CodeExtras::Network {
     Hub inRangeHub{kLampHubOutputs};
     EventLink calcButtonClicked;
 
-    TextSource range;
-    TextSource bits;
+    ItemSource range;
+    ItemSource bits;
     TextSource voltage;
     ResultSink result;
     LampState overLamp;
@@ -101,8 +123,8 @@ struct CodeExtras::Network {
     Network() {
         wireChain(
             {calcHub, levelsMath, stepMath, codeMath, rangeCheck, overHub, inRangeHub},
-            {calcButtonClicked, endpoint<&TextSource::read>(bits),
-             endpoint<&TextSource::read>(range), endpoint<&TextSource::read>(voltage),
+            {calcButtonClicked, endpoint<&ItemSource::read>(bits),
+             endpoint<&ItemSource::read>(range), endpoint<&TextSource::read>(voltage),
              endpoint<&ResultSink::setText>(result), endpoint<&LampState::switchOn>(overLamp),
              endpoint<&LampState::switchOff>(overLamp), endpoint<&LampState::switchOn>(okLamp),
              endpoint<&LampState::switchOff>(okLamp)});
@@ -153,8 +175,8 @@ CodeExtras::~CodeExtras() = default;
 
 void CodeExtras::setConverter(std::optional<Text> umax, std::optional<Text> bits) {
     network_->paddedBits = paddingBits(bits);
-    network_->range.text = std::move(umax);
-    network_->bits.text = std::move(bits);
+    network_->range.pick(umax);
+    network_->bits.pick(bits);
 }
 
 CodeReading CodeExtras::code(std::string_view voltage, bool withDetails) {

@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "network/conversions.h"
@@ -14,16 +15,27 @@ namespace {
 
 constexpr int kSignificantDigits = 15;
 
-std::string placePoint(const std::string& digits, int n) {
-    if (n >= kSignificantDigits) {
-        return digits + std::string(static_cast<std::size_t>(n - kSignificantDigits), '0');
-    }
+// The fifteen digits with the point placed n digits in, built in one buffer: the formatter runs
+// for every number a batch writes.
+std::string placePoint(const char (&digits)[kSignificantDigits], int n, bool negative) {
     std::string text;
+    text.reserve(static_cast<std::size_t>(std::abs(n)) + kSignificantDigits + 3);
+    if (negative) {
+        text += '-';
+    }
+    if (n >= kSignificantDigits) {
+        text.append(digits, kSignificantDigits);
+        text.append(static_cast<std::size_t>(n - kSignificantDigits), '0');
+        return text;
+    }
     if (n >= 1) {
-        const auto wholeDigits = static_cast<std::size_t>(n);
-        text = digits.substr(0, wholeDigits) + "." + digits.substr(wholeDigits);
+        text.append(digits, static_cast<std::size_t>(n));
+        text += '.';
+        text.append(digits + n, static_cast<std::size_t>(kSignificantDigits - n));
     } else {
-        text = "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
+        text += "0.";
+        text.append(static_cast<std::size_t>(-n), '0');
+        text.append(digits, kSignificantDigits);
     }
     // There is a point here, so trailing zeros are fraction digits and can go.
     text.erase(text.find_last_not_of('0') + 1);
@@ -42,9 +54,9 @@ ADC_IN_EXTENDED_PRECISION std::string formatRealInExtended(double value) {
     }
     const decimal::ScaledDigits scaled =
         decimal::scaleToFifteenDigits(magnitude(Real80(value)), toUint64);
-    std::string text = std::to_string(scaled.digits);
-    text = placePoint(text, scaled.pointPosition);
-    return std::signbit(value) ? "-" + text : text;
+    char digits[kSignificantDigits];
+    std::to_chars(digits, digits + kSignificantDigits, scaled.digits);  // exactly fifteen
+    return placePoint(digits, scaled.pointPosition, std::signbit(value));
 }
 
 }  // namespace

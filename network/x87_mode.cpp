@@ -30,15 +30,23 @@ unsigned short x87StatusWord() noexcept {
     return word;
 }
 
+// Loading the control word and clearing the flags stall the pipeline, and the scope is entered
+// several times for every number a batch converts: each is done only when it changes something.
 ExtendedPrecisionScope::ExtendedPrecisionScope() noexcept
     : savedControl_(x87ControlWord()), savedStatus_(x87StatusWord()) {
-    setX87ControlWord(kExtendedNearestMasked);
+    if (savedControl_ != kExtendedNearestMasked || (savedStatus_ & kExceptionFlags) != 0) {
+        setX87ControlWord(kExtendedNearestMasked);
+    }
 }
 
 ExtendedPrecisionScope::~ExtendedPrecisionScope() {
     if ((savedStatus_ & kExceptionFlags) == 0) {
         // The usual case, and cheap: drop the flags our arithmetic raised, then the mode.
-        setX87ControlWord(savedControl_);
+        if (savedControl_ == kExtendedNearestMasked) {
+            __asm__ __volatile__("fnclex" : : : "memory");
+        } else {
+            setX87ControlWord(savedControl_);
+        }
         return;
     }
     // The caller had sticky flags of its own: put back exactly those, through the environment.
