@@ -6,6 +6,9 @@ list="$(dirname "$0")/packages.txt"
 
 wanted=()
 for group in "$@"; do
+    if [ "$group" = npm ] && command -v npm >/dev/null; then
+        continue
+    fi
     line=$(grep -E "^$group:" "$list" || true)
     if [ -z "$line" ]; then
         echo "install-deps.sh: no group '$group' in $list" >&2

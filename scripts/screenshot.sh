@@ -2,7 +2,8 @@
 # Takes docs/calculator-wine.png, the started window under Wine with the frame drawn by Wine
 # as Windows draws it rather than by the X window manager, docs/calculator-linux.png, the
 # native Linux program framed by openbox, and docs/calculator-web.png, the page in headless
-# Chromium.
+# Chromium, with docs/calculator-web-details.png, the page after a result with its details
+# panel open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,4 +42,5 @@ env -u DISPLAY -u WAYLAND_DISPLAY bash scripts/with-display.sh bash -c '
     shoot docs/calculator-linux.png build/release/qt/adc-calculator'
 cmake --preset web
 cmake --build --preset web --target adc-calculator -j "$(nproc)"
-/usr/bin/python3 web/tests/screenshot_web.py build/web/web/adc-calculator.html docs/calculator-web.png
+/usr/bin/python3 web/tests/screenshot_web.py build/web/web/adc-calculator.html docs/calculator-web.png \
+    docs/calculator-web-details.png

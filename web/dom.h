@@ -23,6 +23,8 @@ void adc_dom_selection(int node, int* anchorAndCaret);
 void adc_dom_select(int node, int anchor, int caret);
 void adc_dom_focus(int node);
 int adc_dom_focused();
+int adc_dom_focus_on_page();
+int adc_dom_focus_after(int node);
 void adc_dom_items(int node, const char* linesOfItems);
 void adc_dom_list_state(int node, int open, int selected, int left, int top, int width,
                         int maxHeight);

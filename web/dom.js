@@ -278,6 +278,27 @@ mergeInto(LibraryManager.library, {
     return active && active.dataset && active.dataset.window ? Number(active.dataset.window) : 0;
   },
 
+  // The focus is on the page outside the window's frame.
+  adc_dom_focus_on_page: function () {
+    const active = document.activeElement;
+    return active && active !== document.body && !active.closest('.frame') ? 1 : 0;
+  },
+
+  // Focuses the first element after the frame that Tab reaches; 0 where there is none.
+  adc_dom_focus_after__deps: ['$ADC'],
+  adc_dom_focus_after: function (handle) {
+    const frame = ADC.nodes[handle];
+    for (const node of document.querySelectorAll('a[href], button, input, select, textarea,'
+                                                 + ' summary, [tabindex]')) {
+      if (!frame.contains(node) && node.tabIndex >= 0 && !node.disabled && node.checkVisibility()
+          && (frame.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING)) {
+        node.focus();
+        return document.activeElement === node ? 1 : 0;
+      }
+    }
+    return 0;
+  },
+
   // A list's items, one a line, and how its open list stands.
   adc_dom_items__deps: ['$ADC'],
   adc_dom_items: function (handle, items) {

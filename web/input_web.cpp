@@ -8,10 +8,13 @@
 
 #include "web/backend_web.h"
 #include "web/dom.h"
+#include "web/web.h"
 
 namespace adc::toolkit::web {
 
 namespace {
+
+ClickHandled clickHandled = nullptr;
 
 NativeWindow* openList() {
     for (NativeWindow* window : allWindows()) {
@@ -68,12 +71,36 @@ bool listKey(NativeWindow* combo, Key key, bool shift, bool alt) {
     return isArrow(key) && fieldArrow(combo, key, shift);
 }
 
+// Tab order is creation order, and so is the order of the main window's children: a Tab that
+// lands on an earlier control has wrapped round.
+bool wrapped(const NativeWindow* main, const NativeWindow* from, const NativeWindow* to) {
+    if (from == nullptr || to == nullptr || from->parent != main || to->parent != main) {
+        return false;
+    }
+    const auto& all = main->children;
+    return std::find(all.begin(), all.end(), to) <= std::find(all.begin(), all.end(), from);
+}
+
+// Tab is the window's while the focus is in it, as on the desktop, but a page must not trap
+// the keyboard: Tab past the last control goes on to what follows the window on the page, and
+// there the browser's own Tab holds (Shift+Tab from there comes back to the last control).
+bool tab(bool shift) {
+    NativeWindow* from = focusedWindow();
+    if (from == nullptr && adc_dom_focus_on_page() != 0) {
+        return false;
+    }
+    if (NativeWindow* main = core::state().mainWindow) {
+        core::guarded([main, shift] { main->events->tabPressed(shift); });
+        if (!shift && wrapped(main, from, focusedWindow())) {
+            adc_dom_focus_after(main->node);
+        }
+    }
+    return true;
+}
+
 bool keyDown(Key key, bool shift, bool alt) {
     if (key == Key::Tab) {
-        if (NativeWindow* main = core::state().mainWindow) {
-            core::guarded([main, shift] { main->events->tabPressed(shift); });
-        }
-        return true;
+        return tab(shift);
     }
     NativeWindow* focused = focusedWindow();
     if (focused == nullptr) {
@@ -149,6 +176,11 @@ bool pageEvent(Event type, int a, int b) {
         case Event::PagePress:
             return pagePress(a != 0);
         case Event::PageFocus:
+            // The browser gives the focus back where it was: on the page below the window, it
+            // stays there rather than going back to the window's current control.
+            if (a != 0 && adc_dom_focus_on_page() != 0) {
+                return false;
+            }
             if (NativeWindow* main = core::state().mainWindow) {
                 NativeWindow* focused = focusedWindow();
                 core::guarded([main, focused, a] {
@@ -171,6 +203,10 @@ bool pageEvent(Event type, int a, int b) {
 }
 
 }  // namespace
+
+void afterEachClick(ClickHandled hook) {
+    clickHandled = hook;
+}
 
 Field fieldOf(NativeWindow* window) {
     Field field{.text = fromUtf8(taken(adc_dom_text(window->node)))};
@@ -205,6 +241,9 @@ bool handle(NativeWindow* window, Event type, int a, int b) {
             core::guarded([window] {
                 window->isMain ? window->events->closeRequested() : window->events->clicked();
             });
+            if (!window->isMain && clickHandled != nullptr) {
+                core::guarded([window] { clickHandled(window); });
+            }
             return false;
         case Event::ListPress:
             return listPress(window, a);

@@ -1,7 +1,7 @@
 // The page's entry point: the first argument comes from the query string (`?/ik`), the
-// program starts its window and hands the loop to the browser; closing the window ends the
-// program and leaves the page empty. A failure no event handled ends it with the last-resort
-// report, as on the desktop.
+// program starts its window, with the details panel under it, and hands the loop to the
+// browser; closing the window ends the program and leaves the page empty. A failure no event
+// handled ends it with the last-resort report, as on the desktop.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 #include "shell/failure_report.h"
 #include "shell/program.h"
 #include "ui/toolkit.h"
+#include "web/details_web.h"
 #include "web/dom.h"
 #include "web/web.h"
 
@@ -22,6 +23,7 @@ void reportLastResort(std::exception_ptr failure) {
 }
 
 void loopEnded(std::exception_ptr failure) {
+    adc::details::end();
     network.reset();
     if (failure) {
         reportLastResort(failure);
@@ -47,9 +49,11 @@ int main() {
     try {
         network = adc::startProgram(commandLine());
         if (network) {
+            adc::details::start(*network);
             adc::toolkit::web::runLoop(&loopEnded);
         }
     } catch (...) {
+        adc::details::end();
         network.reset();
         reportLastResort(std::current_exception());
     }

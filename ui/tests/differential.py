@@ -148,6 +148,13 @@ def list_closed_first(steps):
             for out in (["key Escape", step] if step.startswith("click ") else [step])]
 
 
+def tab_as_shift_tabs(steps):
+    """Each Tab as Shift+Tab four times, which reaches the same control of the five without
+    leaving the window."""
+    return [out for step in steps
+            for out in (["key shift+Tab"] * 4 if step == "key Tab" else [step])]
+
+
 # The differences the two window systems force, each with a change to a sequence that takes the
 # cause away: a difference that the change makes vanish on both programs carries the name.
 FORCED = (
@@ -155,6 +162,8 @@ FORCED = (
      caret_at_end),
     ("an open list covers the controls below it with items of each system's own height, "
      "so a click there hits another item", list_closed_first),
+    ("a page must not trap the keyboard: Tab from the window's last control goes on to the "
+     "page under it, where a desktop window wraps to its first", tab_as_shift_tabs),
 )
 
 

@@ -3,7 +3,7 @@
 the plain hand-written page beside this script, and fails when it takes more than --max-ratio
 times as long or when it packs to more than --max-gzip bytes.
 
-Usage: ready_time.py PAGE [--runs 20] [--max-ratio 1.5] [--max-gzip 65536] [--scale 1]
+Usage: ready_time.py PAGE [--runs 20] [--max-ratio 1.5] [--max-gzip 71680] [--scale 1]
 
 Each page records performance.now() in data-ready-at on <html> as it sets its ready mark, so
 the time is the page's own, from navigation start, free of WebDriver's polling. The two pages
@@ -36,7 +36,7 @@ def main():
     parser.add_argument("page")
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--max-ratio", type=float, default=1.5)
-    parser.add_argument("--max-gzip", type=int, default=65536)
+    parser.add_argument("--max-gzip", type=int, default=71680)
     parser.add_argument("--scale", type=int, choices=(1, 2), default=1)
     args = parser.parse_args()
     if not os.path.isfile(args.page):

@@ -1,29 +1,58 @@
 #!/usr/bin/python3
 """Photographs the page's window as it opens, frame included, in headless Chromium at device
-pixel ratio 1.
+pixel ratio 1; and, given a second picture, the window after a result with the details panel
+open under it and a code turned into a voltage.
 
-Usage: screenshot_web.py PAGE OUTPUT.png
+Usage: screenshot_web.py PAGE OUTPUT.png [DETAILS.png]
 """
 
 import base64
+import os
 import sys
 
 import browser
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 
-def main():
-    page_path, output = sys.argv[1], sys.argv[2]
-    with browser.start() as b:
-        page = b.open(page_path)
-        left, top, width, height = page.js(
-            "const r = document.querySelector('.frame').getBoundingClientRect();"
-            "return [r.left, r.top, r.width, r.height];")
-        shot = page.driver.execute_cdp_cmd("Page.captureScreenshot", {
-            "format": "png",
-            "clip": {"x": left, "y": top, "width": width, "height": height, "scale": 1}})
+from end_to_end import BITS, BUTTON, RANGE, VOLTAGE  # noqa: E402
+from end_to_end_web import Window  # noqa: E402
+
+BOUNDS = """
+const boxes = [...arguments].map((e) => e.getBoundingClientRect());
+const left = Math.min(...boxes.map((r) => r.left)), top = Math.min(...boxes.map((r) => r.top));
+return [left, top, Math.max(...boxes.map((r) => r.right)) - left,
+        Math.max(...boxes.map((r) => r.bottom)) - top];
+"""
+
+
+def shoot(page, output, *selectors):
+    """Writes the smallest rectangle around the elements `selectors` to `output`."""
+    elements = [page.driver.find_element(browser.By.CSS_SELECTOR, s) for s in selectors]
+    left, top, width, height = page.js(BOUNDS, *elements)
+    shot = page.driver.execute_cdp_cmd("Page.captureScreenshot", {
+        "format": "png",
+        "clip": {"x": left, "y": top, "width": width, "height": height, "scale": 1}})
     with open(output, "wb") as f:
         f.write(base64.b64decode(shot["data"]))
     print(output)
+
+
+def main():
+    page_path, output = sys.argv[1], sys.argv[2]
+    with browser.start(height=1200) as b:
+        page = b.open(page_path)
+        shoot(page, output, ".frame")
+        if len(sys.argv) > 3:
+            w = Window(page)
+            w.pick(RANGE, 0)  # 3.3 V
+            w.pick(BITS, 1)  # 8 bits
+            w.replace_text(VOLTAGE, "1")
+            w.click(BUTTON)
+            page.driver.find_element(browser.By.CSS_SELECTOR, "#details > summary").click()
+            page.driver.find_element(browser.By.ID, "details-code").send_keys("77\n")
+            page.js("document.activeElement.blur()")
+            shoot(page, sys.argv[3], ".frame", "#details")
 
 
 if __name__ == "__main__":

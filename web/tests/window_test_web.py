@@ -136,21 +136,26 @@ def tab_order(page):
     player = ActionPlayer(page)
 
     def focus():
+        if page.js("return document.activeElement.matches('#details > summary')"):
+            return "summary"
         return player.shown().split(" focus=")[1].split(" ")[0]
 
     check(focus() == "bits", "the focus starts in the bit depth (%s)" % focus())
-    cycle = ["button", "range", "voltage", "result", "bits"]
+    # A page must not trap the keyboard: Tab from the last control goes on to the details
+    # panel under the window, where the desktop window wraps to the first.
+    cycle = ["button", "range", "voltage", "result", "summary"]
     forward, backward = [], []
     for _ in cycle:
         player.play("key Tab")
         forward.append(focus())
-    for _ in cycle:
+    for _ in range(len(cycle) + 1):
         player.play("key shift+Tab")
         backward.append(focus())
-    check(forward == cycle, "Tab follows the order of creation: %s (shown %s)" % (cycle, forward))
-    expected = cycle[-2::-1] + ["bits"]
-    check(backward == expected, "shift+Tab goes back and wraps: %s (shown %s)"
-          % (expected, backward))
+    check(forward == cycle, "Tab follows the order of creation, then leaves the window: %s"
+          " (shown %s)" % (cycle, forward))
+    expected = cycle[-2::-1] + ["bits", "result"]
+    check(backward == expected, "shift+Tab comes back into the window, goes back and wraps: %s"
+          " (shown %s)" % (expected, backward))
 
 
 def accessible(page):
