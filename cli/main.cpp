@@ -1,6 +1,10 @@
 // adc-code: the calculator's conversion on the command line, for scripts and batches.
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -19,26 +23,29 @@ namespace {
 
 using namespace adc::cli;
 
+constexpr std::size_t kBufferBytes = 1 << 16;
+
 // The same bytes in and out on every system: no CRLF translation by the C library (the
 // splitter takes CRLF itself), and UTF-8 messages readable on a Windows console.
 void prepareStreams() {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
 #endif
-    static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    std::setvbuf(stdout, nullptr, _IOFBF, kBufferBytes);
 }
 
 void convertStandardInput(Converter& converter) {
-    static char chunk[1 << 16];
+    // On the heap: a static buffer would be written into the exe as zeros.
+    const std::unique_ptr<char[]> chunk(new char[kBufferBytes]);
     LineSplitter lines;
     const auto onLine = [&converter](std::string_view line, bool cut) {
         converter.convert(line, cut);
     };
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) {
-        lines.feed(std::string_view(chunk, got), onLine);
+    for (std::size_t got; (got = std::fread(chunk.get(), 1, kBufferBytes, stdin)) > 0;) {
+        lines.feed(std::string_view(chunk.get(), got), onLine);
     }
     lines.finish(onLine);
 }
@@ -63,16 +70,28 @@ int run(const Options& options, Language language) {
     return converter.anyFailed() ? 1 : 0;
 }
 
+void reportFailure(const char* what) {
+    std::fflush(stdout);
+    std::fputs((std::string("adc-code: ") + what + "\n").c_str(), stderr);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+#ifdef _WIN32
+// Takes the place of libstdc++'s own terminate handler, whose name demangler would double the
+// size of the exe, for an exception thrown where nothing can catch it.
+void __gnu_cxx::__verbose_terminate_handler() {
+    reportFailure("unexpected error");
+    std::abort();
+}
+#endif
+
+int main(int argc, char** argv) try {
     prepareStreams();
     const Language language = languageFromEnvironment();
     const auto parsed = parseOptions(argc, argv, language);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "adc-code: %s\n%s\n", error->message.c_str(),
-                     text(Message::TryHelp, language));
+        reportFailure((error->message + "\n" + text(Message::TryHelp, language)).c_str());
         return 2;
     }
     const int status = run(std::get<Options>(parsed), language);
@@ -80,4 +99,7 @@ int main(int argc, char** argv) {
         return 1;  // the output was lost: no row can count as written
     }
     return status;
+} catch (const std::exception& failure) {  // out of memory, say: no row can count as written
+    reportFailure(failure.what());
+    return 1;
 }

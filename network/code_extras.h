@@ -46,7 +46,7 @@ struct VoltageReading {
 //
 //   setConverter("3.3", "8"); code("1", true) ->
 //     {code "77.5757575757576", in range, lsb "0.012890625", integer "77", hex "0x4D",
-//      bin "01001101", quantised "0.992578125", error "0.007421875"}
+//      bin "01001101", quantised "0.992578125", error "0.00742187500000002"}
 //   setConverter("3.3", "8"); code("3.3000000000000003") -> "256", over range (as the lamp)
 //   setConverter("", "8") or ("0", "8"); code("1") -> failure NoStep
 //   setConverter("3.3", "8"); code("1e400") -> failure Overflow

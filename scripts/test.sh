@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh build tests linux windows display screen-reader clang arm64 package web
+bash scripts/install-deps.sh build tests linux windows display screen-reader clang arm64 package web npm
 
 jobs=$(nproc)
 
@@ -55,6 +55,8 @@ ctest --preset arm64
 echo "== WebAssembly (Debian's Emscripten): the portable code's tests under node, the page in Chromium"
 cmake --preset web
 cmake --build --preset web -j "$jobs"
+# axe-core, for the page's accessibility test, at the version its lock file pins.
+(cd web/tests && npm ci --no-audit --no-fund)
 ctest --preset web
 
 echo "== the three programs driven alike: random user-action sequences, compared"

@@ -37,7 +37,7 @@ def run(args, stdin=b'', env=None):
     full_env.pop('LC_MESSAGES', None)
     full_env.update(env or {})
     done = subprocess.run(COMMAND + args, input=stdin, capture_output=True, env=full_env,
-                          timeout=300)
+                          timeout=float(os.environ.get("ADC_RUN_TIMEOUT", "300")))
     return done.returncode, done.stdout, done.stderr.decode('utf-8', 'replace')
 
 
@@ -263,6 +263,16 @@ class AgainstTheExactModel(unittest.TestCase):
         return row
 
 
+def start_wine():
+    """One Wine server for all the runs, instead of one started for each (1.6 s apiece): it
+    stays a minute after the last. The first run starts Wine's own background processes, which
+    live as long as the server and hold the standard streams they were given: here the null
+    device, so that no later run's output waits for them."""
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(['wineserver', '-p', '60'], **quiet)  # fails when one runs already
+    subprocess.run(COMMAND + ['--version'], env=dict(os.environ, WINEDEBUG='-all'), **quiet)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('command', nargs='+', help='[emulator...] adc-code')
@@ -271,6 +281,8 @@ def main():
     args, rest = ap.parse_known_args()
     global COMMAND, SEED, COUNT
     COMMAND, SEED, COUNT = args.command, args.seed, args.count
+    if os.path.basename(COMMAND[0]).startswith('wine'):
+        start_wine()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=1)
 
 
