@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "qt/backend_qt.h"
@@ -67,12 +69,25 @@ void click(NativeWindow* window) {
 
 namespace {
 
+constexpr int kFocusWaitMilliseconds = 2000;
+
 // An open list takes the keyboard while it is up.
 QWidget* keyboardTarget() {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
     }
     return QApplication::focusWidget();
+}
+
+// The control a keystroke goes to. On a loaded machine the window manager may not have given
+// the window its focus back yet (after a list closes, say): wait for it, as a user's keystroke
+// would, rather than hand QtTest no widget, which it answers by aborting the process.
+QWidget* awaitKeyboardTarget(const char* gesture) {
+    if (!pumpUntil([] { return keyboardTarget() != nullptr; }, kFocusWaitMilliseconds)) {
+        throw HarnessError(std::string("no control took the keyboard for ") + gesture + " in " +
+                           std::to_string(kFocusWaitMilliseconds) + " ms");
+    }
+    return keyboardTarget();
 }
 
 Qt::Key qtKey(Key key, bool shift) {
@@ -109,10 +124,7 @@ Qt::Key qtKey(Key key, bool shift) {
 }  // namespace
 
 void pressKey(Key key, bool shift) {
-    QWidget* target = keyboardTarget();
-    if (target == nullptr) {
-        return;
-    }
+    QWidget* target = awaitKeyboardTarget("a key");
     Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
     if (key == Key::OpenList) {
         modifiers |= Qt::AltModifier;
@@ -134,7 +146,7 @@ void pasteOver(NativeWindow* window, const Text& text) {
 }
 
 void typeKeys(const Text& text) {
-    QTest::keyClicks(keyboardTarget(), QString::fromStdString(utf8FromCp1251(text)));
+    QTest::keyClicks(awaitKeyboardTarget("typing"), QString::fromStdString(utf8FromCp1251(text)));
     pump();
 }
 
@@ -168,12 +180,11 @@ void clickThroughWindow(QWidget* target, QPoint at) {
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, target->mapTo(top, at));
     pump();
     // Then the pointer rests far from the window, as the Windows driver leaves it: where it
-    // stood, a list opened later would follow it.
+    // stood, a list opened later would follow it. The window system moves it there, outside
+    // every window of the program, where QtTest would only warn of an event out of its window.
     QWidget* main = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : top;
-    if (main->windowHandle() != nullptr) {
-        QTest::mouseMove(main->windowHandle(), QPoint(main->width() + 500, main->height() + 500));
-        pump();
-    }
+    QCursor::setPos(main->mapToGlobal(QPoint(main->width() + 500, main->height() + 500)));
+    pump();
 }
 
 }  // namespace
@@ -208,7 +219,7 @@ void pickWithMouse(NativeWindow* combo, int index) {
 
 void pasteKeys(const Text& text) {
     QApplication::clipboard()->setText(QString::fromStdString(utf8FromCp1251(text)));
-    QTest::keyClick(keyboardTarget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(awaitKeyboardTarget("a paste"), Qt::Key_V, Qt::ControlModifier);
     pump();
 }
 

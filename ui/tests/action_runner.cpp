@@ -6,7 +6,8 @@
 // Usage: action_runner SEQUENCES_FILE
 // Each line of the file is one sequence (ui/tests/user_actions.h), each on a fresh window.
 // A line printed is "SEQUENCE ACTION what-is-shown box=[failure box's text]", both numbers
-// counted from 0.
+// counted from 0, or "SEQUENCE ACTION harness-error [action] why" where the driver could not
+// play an action; that sequence then ends there.
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -59,7 +60,16 @@ void runSequence(int number, const std::string& line) {
     testing::ActionPlayer player(session.form());
     const std::vector<std::string> actions = testing::splitActions(line);
     for (std::size_t at = 0; at < actions.size(); ++at) {
-        const std::optional<std::string> box = player.play(actions[at]);
+        std::optional<std::string> box;
+        try {
+            box = player.play(actions[at]);
+        } catch (const driver::HarnessError& error) {
+            // This sequence cannot go on as a user would play it; the next one starts afresh.
+            std::printf("%d %zu harness-error [%s] %s\n", number, at, actions[at].c_str(),
+                        error.what());
+            std::fflush(stdout);
+            return;
+        }
         if (box || at + 1 == actions.size() || mayPress(actions[at])) {
             std::printf("%d %zu %s box=[%s]\n", number, at, player.shown().c_str(),
                         box ? box->c_str() : "");

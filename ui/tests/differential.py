@@ -69,6 +69,10 @@ def random_sequence(rng, length):
 
 Runner = collections.namedtuple("Runner", "name path")
 
+# Actions a runner's driver could not play as a user would: each fails the comparison, as a
+# difference would, but is told apart from one.
+HARNESS_ERRORS = []
+
 
 def run(runner, sequences):
     """Plays the sequences on one program; gives, for each, {action index: what was shown}.
@@ -90,6 +94,9 @@ def run(runner, sequences):
     for line in completed.stdout.decode("utf-8", "replace").splitlines():
         number, action, rest = line.split(" ", 2)
         if number.isdigit() and action.isdigit():
+            if rest.startswith("harness-error "):
+                HARNESS_ERRORS.append("%s, sequence %s, action %s: %s"
+                                      % (runner, number, action, rest))
             shown[int(number)][int(action)] = rest
     if completed.returncode != 0:
         raise RuntimeError("%s ended with %d: %s" % (runner, completed.returncode,
@@ -216,6 +223,9 @@ def main():
         played += len(batch)
         differing = []
         for steps, shown in zip(batch, run_all(runners, batch)):
+            if any(line.startswith("harness-error ") for program in shown
+                   for line in program.values()):
+                continue  # counted among the harness errors, not compared
             difference = first_difference(shown)
             if difference:
                 differing.append((steps[:difference[0] + 1], difference))
@@ -244,7 +254,10 @@ def main():
         print("  forced, %d sequences: %s" % (count, name))
     print("%d sequences differ unexplained, in %d distinct shrunk sequences"
           % (unexplained, len(found)))
-    return 1 if unexplained else 0
+    for error in HARNESS_ERRORS:
+        print("  harness error: " + error)
+    print("%d harness errors" % len(HARNESS_ERRORS))
+    return 1 if unexplained or HARNESS_ERRORS else 0
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 // system itself: an answer never comes from the backend's own functions.
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,21 @@ enum class Key {
     SelectAll
 };
 
+// A gesture the driver could not make as a user would (no control has the keyboard, say):
+// the harness failed, not the program. A runner reports it for its sequence and goes on.
+struct HarnessError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Handles every pending event, paints included.
 void pump();
 // Pumps until `done` holds or `milliseconds` pass; returns whether it held.
 bool pumpUntil(const std::function<bool()>& done, int milliseconds = 2000);
 
-void click(NativeWindow* window);            // a mouse press and release at its centre
-void pressKey(Key key, bool shift = false);  // to whatever has the focus
+void click(NativeWindow* window);  // a mouse press and release at its centre
+// Keys go to whatever has the focus; where nothing has it yet, they wait for it, as a user's
+// keystroke waits for the window, and give a HarnessError when it never comes.
+void pressKey(Key key, bool shift = false);
 // Focuses `window`, selects all its text and types `text` over it, character by character.
 void typeOver(NativeWindow* window, const Text& text);
 // Types `text` to whatever has the keyboard, an open list included.
