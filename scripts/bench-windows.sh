@@ -15,14 +15,20 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 gbench=$root/build/win-speed-gbench
 prefix=$gbench/prefix
 if [ ! -f "$prefix/lib/cmake/benchmark/benchmarkConfig.cmake" ]; then
-    # The source of the release this system's libbenchmark-dev comes from, through a sources
-    # list of its own: the system's apt configuration is left as it is.
-    . /etc/os-release
+    # The source of the release this system's libbenchmark-dev comes from: the archives the
+    # system's own apt configuration names, taken as source archives in a configuration of
+    # our own, so that the system's is left as it is.
     apt_dir=$gbench/apt
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$gbench/source"
-    echo "deb-src http://deb.debian.org/debian $VERSION_CODENAME main" >"$apt_dir/sources.list"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" \
+        "$gbench/source"
+    sed -nE 's/^deb[[:space:]]+/deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list" \
+        2>/dev/null || true
+    for sources in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$sources" ] || continue
+        sed -E 's/^Types:.*/Types: deb-src/' "$sources" >"$apt_dir/parts/$(basename "$sources")"
+    done
     apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
-                 -o "Dir::Etc::SourceParts=/dev/null" -o "Dir::State::Lists=$apt_dir/lists"
+                 -o "Dir::Etc::SourceParts=$apt_dir/parts" -o "Dir::State::Lists=$apt_dir/lists"
                  -o "Dir::Cache=$apt_dir/cache")
     apt-get "${apt_options[@]}" -qq update
     rm -rf "$gbench/source"
