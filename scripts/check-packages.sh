@@ -28,7 +28,7 @@ desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
 echo "-- the zip"
 (cd "$unpacked" && python3 -m zipfile -e "$zip" . && cd adc-calculator-*-windows-x86_64 &&
     sha256sum --check SHA256SUMS && test "$(ls | LC_ALL=C sort | tr '\n' ' ')" = \
-    "LICENSE README.md SHA256SUMS adc-code.exe adc_calculator.exe guide-ru.md ")
+    "LICENSE README.md SHA256SUMS adc-code.exe adc_calculator.exe command-line.md guide-ru.md ")
 
 echo "-- installed, run and removed"
 $sudo apt-get install -y -qq -o Dpkg::Use-Pty=0 "$deb" >/dev/null

@@ -23,7 +23,7 @@ cmake --build --preset package-windows -j "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-windows/CMakeCache.txt)
 python3 packaging/make_zip.py "dist/adc-calculator-$version-windows-x86_64.zip" \
     build/package-windows/win32/adc_calculator.exe build/package-windows/cli/adc-code.exe \
-    README.md docs/guide-ru.md LICENSE
+    README.md docs/guide-ru.md docs/command-line.md LICENSE
 
 (cd dist && sha256sum -- *.deb *.zip >SHA256SUMS)
 ls -l dist
