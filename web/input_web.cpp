@@ -112,7 +112,8 @@ bool keyDown(Key key, bool shift, bool alt) {
         case ControlKind::ComboBox:
             return listKey(focused, key, shift, alt);
         case ControlKind::Edit:
-            return isArrow(key) && fieldArrow(focused, key, shift);
+            // Alt with an arrow does nothing in an edit, and must not let the browser go back.
+            return isArrow(key) && (alt || fieldArrow(focused, key, shift));
         default:
             return false;
     }

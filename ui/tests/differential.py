@@ -10,7 +10,8 @@ Usage: differential.py [--wine RUNNER.exe] [--qt RUNNER] [--web PAGE] [--seed N]
 
 Two programs at least. The desktop runners are action_runner.exe and action_runner_qt
 (ui/tests/action_runner.cpp), each run on a private display of its own by
-scripts/with-display.sh, so that neither takes the other's activation; the page is played in
+scripts/with-display.sh, so that neither takes the other's activation (also when the
+comparison itself runs on a display); the page is played in
 headless Chromium by web/tests/action_runner_web.py. --play runs the sequences of FILE, one
 per line, instead of random ones.
 """
@@ -83,9 +84,13 @@ def run(runner, sequences):
         command = ["/usr/bin/python3", WEB_RUNNER]  # Debian's Selenium
     else:
         command = ["bash", WITH_DISPLAY] + (["wine"] if runner.endswith(".exe") else [])
+    # Without DISPLAY, each desktop runner gets a display of its own, even when the comparison
+    # itself runs on one: on a shared display, the Wine window takes the activation and with
+    # it the Linux window's focus in the middle of a sequence.
+    environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
     try:
         completed = subprocess.run(command + [runner, f.name], capture_output=True,
-                                   timeout=60 + 10 * len(sequences))
+                                   env=environment, timeout=60 + 10 * len(sequences))
     except subprocess.TimeoutExpired as stuck:
         raise RuntimeError("%s stopped answering; its sequences are kept in %s"
                            % (runner, f.name)) from stuck
