@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses in fuzz/ with clang and runs each in turn on its seed corpus
-# for the given number of seconds (15 by default: about a minute and a half for all five). A long local
-# run is the same with a larger number. A broken rule or a sanitizer report stops that harness
-# and fails the script; the input that caused it is kept in build/fuzz/artifacts/<harness>/.
+# Builds the libFuzzer harnesses in fuzz/, in the sanitizer build (clang), and runs each in turn
+# on its seed corpus for the given number of seconds (15 by default: about a minute and a half
+# for all five). A long local run is the same with a larger number. A broken rule or a sanitizer report stops that harness
+# and fails the script; the input that caused it is kept in build/sanitize/artifacts/<harness>/.
 #   bash scripts/fuzz.sh [seconds per harness]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,15 +13,12 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-bash scripts/install-deps.sh build clang
+bash scripts/install-deps.sh build tests clang
 
-build=build/fuzz
-# No tests (GoogleTest), no benchmarks and no Qt: the harnesses need none of them.
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
-    -DADC_FUZZ=ON -DADC_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=OFF -DADC_BENCHMARKS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+build=build/sanitize
+cmake --preset sanitize >/dev/null
 harnesses=(parse_real_fuzz format_real_fuzz parse_int_fuzz click_chain_fuzz cli_lines_fuzz)
-cmake --build "$build" -j 2 --target "${harnesses[@]}"
+cmake --build --preset sanitize -j "$(nproc)" --target "${harnesses[@]}"
 
 # The longest input each needs: a real's digits run past the 309 of the largest one and its
 # fraction past the 324 places of the smallest; a double is 8 bytes; an integer wraps within a

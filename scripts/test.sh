@@ -1,70 +1,106 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the formatting check first, as it costs nothing,
-# then the native build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# and built with clang, the Windows program with its tests under Wine on a virtual display, the
-# packages (built, checked, installed, and rebuilt elsewhere to show they are reproducible), the
-# portable code cross-compiled for ARM64 Linux with its tests under qemu, the same built for
-# WebAssembly with its tests under node and the calculator's page driven in headless Chromium,
-# a bounded differential run of the three programs, and a bounded run of the fuzzers.
+# then the native build, the same tests built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (with the fuzzers), the Windows program with its tests under Wine
+# on a virtual display, the packages (built, checked, installed, and rebuilt elsewhere to show
+# they are reproducible), the portable code cross-compiled for ARM64 Linux with its tests under
+# qemu, the same built for WebAssembly with its tests under node and the calculator's page
+# driven in headless Chromium, a bounded differential run of the three programs, and a bounded
+# run of the fuzzers. Each stage's time is printed at its end, and all of them at the close.
 # The build settings are the presets in CMakePresets.json.
+#   bash scripts/test.sh            everything, as CI runs it
+#   bash scripts/test.sh --quick    the everyday loop: formatting, the native build and the
+#                                   tests that need no display
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh build tests linux windows display screen-reader clang arm64 package web npm
+quick=false
+case "${1:-}" in
+    "") ;;
+    --quick) quick=true ;;
+    *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
+
+times=()
+stage_name=""
+stage_start=$SECONDS
+stage() {
+    if [ -n "$stage_name" ]; then
+        local took=$((SECONDS - stage_start))
+        times+=("$(printf '%-28s %2d:%02d' "$stage_name" $((took / 60)) $((took % 60)))")
+        echo "-- $stage_name took $((took / 60)):$(printf %02d $((took % 60)))"
+    fi
+    stage_name=$1
+    stage_start=$SECONDS
+    [ -z "$stage_name" ] || echo "== $stage_name"
+}
+
+stage "install and formatting"
+if $quick; then
+    bash scripts/install-deps.sh build tests linux
+else
+    bash scripts/install-deps.sh build tests linux windows display screen-reader clang arm64 \
+        package web npm
+fi
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 jobs=$(nproc)
 
-echo "== formatting"
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
-
-echo "== native build (the Linux program on Qt) and tests"
+stage "release (the Linux program)"
 cmake --preset release
 cmake --build --preset release -j "$jobs"
-# The tests of the real Linux program take the display and its focus: run them alone.
+# The real program on a display runs in the sanitizer build, below.
 ctest --preset release -j "$jobs" -E "end_to_end|accessibility_atspi"
-bash scripts/with-display.sh ctest --preset release -R "end_to_end|accessibility_atspi"
+if $quick; then
+    stage ""
+    echo "quick tests passed"
+    exit 0
+fi
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+stage "sanitizers (clang)"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
-# The sanitizers' options, with the leak suppressions, come with the test preset.
+# The sanitizers' options, with the leak suppressions, come with the test preset. The tests of
+# the real Linux program take the display and its focus: they run alone.
 ctest --preset sanitize -j "$jobs" -E "end_to_end|accessibility_atspi"
 bash scripts/with-display.sh ctest --preset sanitize -R "end_to_end|accessibility_atspi"
 
-echo "== clang build and tests (the real program's tests run with the GCC builds)"
-cmake --preset clang
-cmake --build --preset clang -j "$jobs"
-ctest --preset clang -j "$jobs" -E "end_to_end|accessibility_atspi"
-
-echo "== Windows program, tests under Wine"
+stage "Windows"
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
-# One at a time: the window tests and the end-to-end test share one display and its focus.
-bash scripts/with-display.sh ctest --preset windows
+# The tests with no window run side by side; those that show one take turns on the display.
+bash scripts/with-display.sh ctest --preset windows -j "$jobs" -LE display
+bash scripts/with-display.sh ctest --preset windows -L display
 
-echo "== packages: built, checked, installed and run, and built again elsewhere to compare"
-bash scripts/package.sh
+stage "packages"
+# The zip takes the Windows exes the windows preset has just built as it ships them; the
+# rebuild elsewhere builds everything afresh and must give the same bytes.
+ADC_WINDOWS_BUILT=build/windows/shipped bash scripts/package.sh
 bash scripts/check-packages.sh
 bash scripts/check-reproducible.sh dist
 
-echo "== ARM64 Linux (cross-compiled), tests under qemu"
+stage "ARM64 (under qemu)"
 cmake --preset arm64
 cmake --build --preset arm64 -j "$jobs"
 ctest --preset arm64
 
-echo "== WebAssembly (Debian's Emscripten): the portable code's tests under node, the page in Chromium"
+stage "web (node and Chromium)"
 cmake --preset web
 cmake --build --preset web -j "$jobs"
 # axe-core, for the page's accessibility test, at the version its lock file pins.
 (cd web/tests && npm ci --no-audit --no-fund)
 ctest --preset web
 
-echo "== the three programs driven alike: random user-action sequences, compared"
+stage "differential"
+# The three programs driven alike: random user-action sequences, compared.
 python3 ui/tests/differential.py --wine build/windows/win32/tests/action_runner.exe \
     --qt build/release/qt/action_runner_qt --web build/web/web/adc-calculator.html \
     --seed 1 --count 30
 
-echo "== fuzzing: every harness on its seeds and what it finds, 15 s each"
+stage "fuzzing"
+# Every harness on its seeds and what it finds, 15 s each, from the sanitizer build.
 bash scripts/fuzz.sh 15
 
+stage ""
+printf '%s\n' "${times[@]}"
 echo "all tests passed"

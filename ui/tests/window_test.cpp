@@ -21,6 +21,15 @@
 #include "ui/tests/lamp_pictures.h"
 #include "ui/tests/window_fixture.h"
 
+// GCC names the address sanitizer with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define ADC_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADC_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace adc {
 
 namespace toolkit {
@@ -467,7 +476,7 @@ TEST_F(Window, EveryTextFollowsADarkSchemeChosenWhileItIsOpen) {
 // thousand: its memory within 64 KiB (the allocator's own rounding), and the windows and
 // drawing objects the backend holds unchanged.
 TEST_F(Window, TenThousandPressesKeepTheProcessFlat) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ADC_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
 #endif
     driver::typeOver(n().voltageEdit().native(), "5");
@@ -499,7 +508,7 @@ TEST_F(Window, TenThousandPressesKeepTheProcessFlat) {
 // A thousand overflow reports, each shown and dismissed, leave the process where it stood
 // after the first hundred, and the click after them computes right.
 TEST_F(Window, AThousandFailureBoxesKeepTheProcessFlat) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ADC_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
 #endif
     driver::chooseItem(n().bitsCombo().native(), 1);
