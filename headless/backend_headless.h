@@ -25,7 +25,7 @@ struct NativeWindow : WindowRecord, Field {
     bool shownOnce = false;
     int fontPixelHeight = 0;
     Color textColor;
-    int textLimit = 32767;     // an edit's, until the program sets one
+    int textLimit = kNewEditLimit;
     DropDown dropDown;         // a combo box's
     bool beenFocused = false;  // other than by the mouse
     int repaintRequests = 0;

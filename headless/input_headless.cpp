@@ -17,22 +17,12 @@ bool hasField(const NativeWindow* window) {
     return window->kind == ControlKind::Edit || window->kind == ControlKind::ComboBox;
 }
 
-// Replaces the selection by `inserted`, up to its first line break and as much as the limit
-// leaves room for.
+// Typing or a paste: a list's field has no limit of its own.
 void insert(NativeWindow* window, const Text& inserted) {
-    const auto from = static_cast<std::size_t>(std::min(window->anchor, window->caret));
-    const auto to = static_cast<std::size_t>(std::max(window->anchor, window->caret));
-    Text kept = inserted.substr(0, inserted.find_first_of("\r\n"));
-    if (window->kind == ControlKind::Edit) {
-        const long room =
-            long{window->textLimit} - static_cast<long>(window->text.size() - (to - from));
-        kept.resize(std::min(kept.size(), static_cast<std::size_t>(std::max(room, 0L))));
+    const bool isEdit = window->kind == ControlKind::Edit;
+    if (!window->replaceSelection(inserted, isEdit ? window->textLimit : kLargestEditLimit)) {
+        return;
     }
-    if (kept.empty() && from == to) {
-        return;  // nothing changes, and the control tells nobody
-    }
-    window->text.replace(from, to - from, kept);
-    window->anchor = window->caret = static_cast<int>(from + kept.size());
     if (window->kind == ControlKind::ComboBox) {
         window->dropDown.edited(*window);
     }

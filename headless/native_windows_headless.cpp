@@ -315,7 +315,7 @@ Text itemText(NativeWindow* combo, int index) {
 void setDropDownCount(NativeWindow*, int) {}
 
 void setTextLimit(NativeWindow* edit, int limit) {
-    edit->textLimit = limit != 0 ? limit : 0x7FFFFFFE;  // the system's maximum for one line
+    edit->textLimit = editLimit(limit);
 }
 
 int selectionStart(NativeWindow* edit) {
@@ -336,10 +336,8 @@ void setLabelFor(NativeWindow* label, NativeWindow* control) {
 }
 
 void setIndicatorOn(NativeWindow* lamp, bool on) {
-    if (lamp->indicatorOn != on) {
-        lamp->indicatorOn = on;
-        ++lamp->indicatorAnnouncements;
-    }
+    lamp->indicatorOn = on;
+    ++lamp->indicatorAnnouncements;
 }
 
 void invalidate(NativeWindow* window) {

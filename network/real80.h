@@ -8,7 +8,7 @@
 // exponent), every operation rounded to nearest with ties to even.
 //
 // Where the compiler's long double is that format on the x87 unit itself (GCC or Clang for x86
-// or x86-64), Real80 is long double, computed inside an ExtendedPrecisionScope
+// or x86-64), Real80 is long double, computed inside an X87ModeScope
 // (x87_mode.h) so that the mode the process inherited does not matter. Everywhere
 // else (ARM64, or MSVC, whose long double is a double) it is adc::Extended, which computes the
 // same bits in integer arithmetic. Defining ADC_SOFT_EXTENDED (the CMake option of that name)

@@ -32,14 +32,14 @@ unsigned short x87StatusWord() noexcept {
 
 // Loading the control word and clearing the flags stall the pipeline, and the scope is entered
 // several times for every number a batch converts: each is done only when it changes something.
-ExtendedPrecisionScope::ExtendedPrecisionScope() noexcept
+X87ModeScope::X87ModeScope() noexcept
     : savedControl_(x87ControlWord()), savedStatus_(x87StatusWord()) {
     if (savedControl_ != kExtendedNearestMasked || (savedStatus_ & kExceptionFlags) != 0) {
         setX87ControlWord(kExtendedNearestMasked);
     }
 }
 
-ExtendedPrecisionScope::~ExtendedPrecisionScope() {
+X87ModeScope::~X87ModeScope() {
     if ((savedStatus_ & kExceptionFlags) == 0) {
         // The usual case, and cheap: drop the flags our arithmetic raised, then the mode.
         if (savedControl_ == kExtendedNearestMasked) {

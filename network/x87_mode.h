@@ -22,12 +22,12 @@ namespace adc {
 // caller's environment exactly, status flags included. Whatever mode the process inherited,
 // the same bits come out. The caller's pending exception flags survive too. Failures are detected
 // from results (an infinity or a NaN), not from traps or sticky flags.
-class ExtendedPrecisionScope {
+class X87ModeScope {
   public:
-    ExtendedPrecisionScope() noexcept;
-    ~ExtendedPrecisionScope();
-    ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
-    ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
+    X87ModeScope() noexcept;
+    ~X87ModeScope();
+    X87ModeScope(const X87ModeScope&) = delete;
+    X87ModeScope& operator=(const X87ModeScope&) = delete;
 
   private:
     unsigned short savedControl_;
@@ -46,12 +46,12 @@ void setX87ControlWord(unsigned short word) noexcept;
 // Marks a function that computes in Real80 and is run by inExtendedPrecision.
 #define ADC_IN_EXTENDED_PRECISION ADC_OPAQUE
 
-// Runs `fn(args...)` inside an ExtendedPrecisionScope. `fn` must be marked
+// Runs `fn(args...)` inside an X87ModeScope. `fn` must be marked
 // ADC_IN_EXTENDED_PRECISION. The call goes through a volatile pointer: no compiler can know
 // the callee, so none can assume its effects and move it across the mode switch.
 template <class Fn, class... Args>
 auto inExtendedPrecision(Fn fn, Args&&... args) {
-    ExtendedPrecisionScope scope;
+    X87ModeScope scope;
     Fn volatile opaque = fn;
     return opaque(static_cast<Args&&>(args)...);
 }

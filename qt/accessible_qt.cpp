@@ -129,9 +129,6 @@ void setLabelFor(NativeWindow* label, NativeWindow* control) {
 }
 
 void setIndicatorOn(NativeWindow* lamp, bool on) {
-    if (lamp->indicatorOn == on) {
-        return;
-    }
     lamp->indicatorOn = on;
     QAccessible::State changed;
     changed.checked = true;

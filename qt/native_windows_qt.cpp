@@ -23,7 +23,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -32,6 +31,7 @@
 
 #include "qt/backend_qt.h"
 #include "qt/controls_qt.h"
+#include "ui/field.h"
 
 namespace adc::toolkit {
 
@@ -530,7 +530,7 @@ void setDropDownCount(NativeWindow* combo, int count) {
 }
 
 void setTextLimit(NativeWindow* edit, int limit) {
-    editOf(edit)->setMaxLength(limit > 0 ? limit : std::numeric_limits<int>::max());
+    editOf(edit)->setMaxLength(editLimit(limit));
 }
 
 // Every edit is an EditWidget (makeControl).

@@ -6,11 +6,6 @@
 
 namespace adc::toolkit {
 
-void Field::selectWhole() {
-    anchor = 0;
-    caret = static_cast<int>(text.size());
-}
-
 void DropDown::addItem(const Text& item) {
     items_.push_back(item);
 }

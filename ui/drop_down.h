@@ -8,18 +8,9 @@
 #include <vector>
 
 #include "network/tdata.h"
+#include "ui/field.h"
 
 namespace adc::toolkit {
-
-// A one-line text field: its text and its selection, which runs from the anchor to the caret;
-// nothing is selected when they meet.
-struct Field {
-    Text text;
-    int anchor = 0;
-    int caret = 0;
-
-    void selectWhole();
-};
 
 class DropDown {
   public:

@@ -47,7 +47,9 @@ void LED::afterCommonSteps() {
     whiteGlintPen_ = toolkit::makePen(2, kWhite);
     litGlintPen_ = toolkit::makePen(2, onColor);
     toolkit::setAccessibleName(native(), accessibleName);
-    toolkit::setIndicatorOn(native(), lit_);
+    if (lit_) {  // lit before its window was made, which starts off
+        toolkit::setIndicatorOn(native(), true);
+    }
 }
 
 void LED::change(TData& value, bool on) {

@@ -239,7 +239,8 @@ void setCaret(NativeWindow* edit, int position);  // nothing selected
 void setAccessibleName(NativeWindow* window, const Text& name);
 // `label` names `control`: its labelled-by relation, where the window system has one.
 void setLabelFor(NativeWindow* label, NativeWindow* control);
-// A lamp's on/off state as assistive technology reads it; a change is announced.
+// A lamp's on/off state as assistive technology reads it. A new lamp is off, and the caller
+// hands in changes only (the lamp element keeps the one guard): each call is announced.
 void setIndicatorOn(NativeWindow* lamp, bool on);
 
 // --- painted controls ----------------------------------------------------------------------

@@ -21,9 +21,9 @@ struct NativeWindow : WindowRecord {
     bool shownOnce = false;
     bool beenFocused = false;  // other than by the mouse
     int fontPixelHeight = 0;
-    int textLimit = 32767;  // an edit's, until the program sets one
-    std::string font;       // as CSS has it, for measuring
-    Text caption;           // the main window's title
+    int textLimit = kNewEditLimit;
+    std::string font;  // as CSS has it, for measuring
+    Text caption;      // the main window's title
     NativeWindow* labelledBy = nullptr;
     Text accessibleName;
     bool indicatorOn = false;
@@ -48,7 +48,20 @@ enum class Event {
     Paint = 11,      // posted
     EndLoop = 12,    // posted
 };
-enum class Key { Other, Tab, Up, Down, Left, Right, Enter, Escape, F4, Space };
+enum class Key {
+    Other = 0,
+    Tab = 1,
+    Up = 2,
+    Down = 3,
+    Left = 4,
+    Right = 5,
+    Enter = 6,
+    Escape = 7,
+    F4 = 8,
+    Space = 9
+};
+// The page's kinds of element: the main window's frame, or a control.
+enum class PageKind { Frame = 0, List = 1, Edit = 2, Button = 3, Label = 4, Lamp = 5 };
 
 std::string pixels(int length);
 std::string utf8(const Text& text);

@@ -1,14 +1,21 @@
 // The page's DOM for the web backend: elements made, placed, shown and read here, and the
-// user's events handed to the program (adc_event in events_web.cpp) as numbers. Every rule of
+// user's events handed to the program (adc_event in native_windows_web.cpp) as numbers, named
+// in ADC.event, ADC.key and ADC.kind as the enums of web/backend_web.h name them (a test reads
+// both and compares). Every rule of
 // the controls stays in the program; this file only reaches the DOM. Strings come in and go
 // out as UTF-8 in the program's memory.
 mergeInto(LibraryManager.library, {
   $ADC: {
     nodes: [null],  // by handle
     swallowClick: false,
-    event: null,  // the event being handed over, for the program's answer
-    keys: {Tab: 1, ArrowUp: 2, ArrowDown: 3, ArrowLeft: 4, ArrowRight: 5, Enter: 6, Escape: 7,
-           F4: 8, ' ': 9},
+    event: {Key: 1, PagePress: 2, PageFocus: 3, Resize: 4, Click: 5, ListPress: 6, FieldBlur: 7,
+            Input: 8, Paste: 9, BoxClosed: 10, Paint: 11, EndLoop: 12},
+    key: {Other: 0, Tab: 1, Up: 2, Down: 3, Left: 4, Right: 5, Enter: 6, Escape: 7, F4: 8,
+          Space: 9},
+    kind: {Frame: 0, List: 1, Edit: 2, Button: 3, Label: 4, Lamp: 5},
+    // The browser's names of the keys the program takes.
+    keyOf: {Tab: 'Tab', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
+            Enter: 'Enter', Escape: 'Escape', F4: 'F4', ' ': 'Space'},
     // Hands an event to the program; a true answer takes it from the browser.
     send: function (id, type, a, b, event) {
       if (_adc_event(id, type, a, b)) {
@@ -41,13 +48,13 @@ mergeInto(LibraryManager.library, {
       ADC.listening = true;
       document.addEventListener('keydown', (e) => {
         if (document.querySelector('dialog[open]')) return;  // the box has the keyboard
-        const key = ADC.keys[e.key] || 0;
-        ADC.send(0, 1, key, (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0), e);
+        const key = ADC.key[ADC.keyOf[e.key]] || ADC.key.Other;
+        ADC.send(0, ADC.event.Key, key, (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0), e);
       }, true);
       document.addEventListener('mousedown', (e) => {
         ADC.swallowClick = false;
         const inList = e.target.closest && e.target.closest('.list') !== null;
-        if (ADC.send(0, 2, inList ? 1 : 0, 0, e)) ADC.swallowClick = true;
+        if (ADC.send(0, ADC.event.PagePress, inList ? 1 : 0, 0, e)) ADC.swallowClick = true;
       }, true);
       document.addEventListener('click', (e) => {
         if (ADC.swallowClick) {
@@ -56,18 +63,18 @@ mergeInto(LibraryManager.library, {
           e.stopPropagation();
         }
       }, true);
-      addEventListener('focus', (e) => ADC.send(0, 3, 1, 0, e));
-      addEventListener('blur', (e) => ADC.send(0, 3, 0, 0, e));
-      addEventListener('resize', (e) => ADC.send(0, 4, 0, 0, e));
+      addEventListener('focus', (e) => ADC.send(0, ADC.event.PageFocus, 1, 0, e));
+      addEventListener('blur', (e) => ADC.send(0, ADC.event.PageFocus, 0, 0, e));
+      addEventListener('resize', (e) => ADC.send(0, ADC.event.Resize, 0, 0, e));
     },
   },
 
-  // kind: 0 the main window's frame, 1 list, 2 edit, 3 button, 4 label, 5 lamp.
+  // kind: ADC.kind, the main window's frame or a control.
   adc_dom_make__deps: ['$ADC'],
   adc_dom_make: function (kind, id) {
     ADC.listen();
     let node;
-    if (kind === 0) {
+    if (kind === ADC.kind.Frame) {
       node = ADC.make('div', 'frame');
       const title = ADC.make('div', 'title');
       const caption = ADC.make('span', 'caption');
@@ -77,7 +84,7 @@ mergeInto(LibraryManager.library, {
       close.tabIndex = -1;
       close.setAttribute('aria-label', 'Закрыть');
       close.textContent = '\u2715';
-      close.addEventListener('click', (e) => ADC.send(id, 5, 0, 0, e));
+      close.addEventListener('click', (e) => ADC.send(id, ADC.event.Click, 0, 0, e));
       title.append(caption, close);
       const client = ADC.make('div', 'client');
       client.id = 'window';
@@ -85,7 +92,7 @@ mergeInto(LibraryManager.library, {
       client.setAttribute('aria-labelledby', 'caption');
       node.append(title, client);
       document.body.append(node);
-    } else if (kind === 1) {
+    } else if (kind === ADC.kind.List) {
       node = ADC.make('div', 'combo');
       const field = ADC.make('input', 'field');
       const list = ADC.make('div', 'list');
@@ -98,47 +105,46 @@ mergeInto(LibraryManager.library, {
       field.setAttribute('aria-controls', list.id);
       const arrow = ADC.make('div', 'arrow');
       arrow.setAttribute('aria-hidden', 'true');
-      arrow.addEventListener('mousedown', (e) => ADC.send(id, 6, -1, 0, e));
+      arrow.addEventListener('mousedown', (e) => ADC.send(id, ADC.event.ListPress, -1, 0, e));
       list.addEventListener('mousedown', (e) => {
         const index = e.target.dataset.index;
-        ADC.send(id, 6, index === undefined ? -2 : Number(index), 0, e);
+        ADC.send(id, ADC.event.ListPress, index === undefined ? -2 : Number(index), 0, e);
         e.preventDefault();  // the field keeps the focus
       });
-      field.addEventListener('blur', (e) => ADC.send(id, 7, 0, 0, e));
+      field.addEventListener('blur', (e) => ADC.send(id, ADC.event.FieldBlur, 0, 0, e));
       node.append(field, arrow);
       node.list = list;
-    } else if (kind === 2) {
+    } else if (kind === ADC.kind.Edit) {
       node = ADC.make('input', 'field');
-      node.maxLength = 32767;  // the standard edit's, until the program sets one
-    } else if (kind === 3) {
+    } else if (kind === ADC.kind.Button) {
       node = ADC.make('button', 'button');
       node.type = 'button';
-      node.addEventListener('click', (e) => ADC.send(id, 5, 0, 0, e));
-    } else if (kind === 4) {
+      node.addEventListener('click', (e) => ADC.send(id, ADC.event.Click, 0, 0, e));
+    } else if (kind === ADC.kind.Label) {
       node = ADC.make('span', 'label');
       node.id = 'label' + id;
-    } else {
+    } else {  // ADC.kind.Lamp
       node = ADC.make('canvas', 'lamp');
       node.setAttribute('role', 'checkbox');
       node.setAttribute('aria-readonly', 'true');
       node.setAttribute('aria-checked', 'false');
-      node.addEventListener('click', (e) => ADC.send(id, 5, 0, 0, e));
+      node.addEventListener('click', (e) => ADC.send(id, ADC.event.Click, 0, 0, e));
     }
     const field = ADC.field(node);
     if (field.tagName === 'INPUT') {
       field.type = 'text';
       field.spellcheck = false;
       field.autocomplete = 'off';
-      field.addEventListener('input', (e) => ADC.send(id, 8, 0, 0, e));
+      field.addEventListener('input', (e) => ADC.send(id, ADC.event.Input, 0, 0, e));
       field.addEventListener('paste', (e) => {
         const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
         const pointer = allocateUTF8(ADC.units(text));
-        ADC.send(id, 9, pointer, 0, e);
+        ADC.send(id, ADC.event.Paste, pointer, 0, e);
         _free(pointer);
       });
     }
-    (kind === 0 ? node.lastChild : field).dataset.window = id;
-    if (kind !== 0) node.style.display = 'none';
+    (kind === ADC.kind.Frame ? node.lastChild : field).dataset.window = id;
+    if (kind !== ADC.kind.Frame) node.style.display = 'none';
     return ADC.handle(node);
   },
 
@@ -403,7 +409,7 @@ mergeInto(LibraryManager.library, {
     ok.addEventListener('click', () => box.close());
     box.addEventListener('close', (e) => {
       box.remove();
-      ADC.send(owner, 10, 0, 0, e);
+      ADC.send(owner, ADC.event.BoxClosed, 0, 0, e);
     });
     box.append(title, body, ok);
     document.body.append(box);

@@ -132,21 +132,11 @@ bool pagePress(bool inOpenList) {
 
 // A pasted text ends at its first line break, and an edit takes what its limit leaves room for.
 bool paste(NativeWindow* window, const char* pasted) {
-    const std::string whole = pasted;
-    Text kept = fromUtf8(whole.substr(0, whole.find_first_of("\r\n")));
     Field field = fieldOf(window);
-    const int from = std::min(field.anchor, field.caret);
-    const int to = std::max(field.anchor, field.caret);
-    if (window->kind == ControlKind::Edit) {
-        const long long untouched = static_cast<long long>(field.text.size()) - (to - from);
-        const long long room = std::max(window->textLimit - untouched, 0LL);
-        kept.resize(std::min(kept.size(), static_cast<std::size_t>(room)));
-    }
-    if (kept.empty() && from == to) {
+    const bool isEdit = window->kind == ControlKind::Edit;
+    if (!field.replaceSelection(fromUtf8(pasted), isEdit ? window->textLimit : kLargestEditLimit)) {
         return true;
     }
-    field.text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), kept);
-    field.anchor = field.caret = from + static_cast<int>(kept.size());
     setField(window, field);
     if (window->kind == ControlKind::ComboBox) {
         window->dropDown.edited(field);

@@ -35,21 +35,23 @@ std::map<int, NativeWindow*>& windows() {
 constexpr int kBorder = 3;
 constexpr int kTitleBar = 19;
 
-// The page's kinds of element (dom.js).
-int pageKind(ControlKind kind) {
+PageKind pageKind(ControlKind kind, bool isMain) {
+    if (isMain) {
+        return PageKind::Frame;
+    }
     switch (kind) {
         case ControlKind::ComboBox:
-            return 1;
+            return PageKind::List;
         case ControlKind::Edit:
-            return 2;
+            return PageKind::Edit;
         case ControlKind::Button:
-            return 3;
+            return PageKind::Button;
         case ControlKind::Label:
-            return 4;
+            return PageKind::Label;
         case ControlKind::Lamp:
-            return 5;
+            return PageKind::Lamp;
     }
-    return 4;
+    return PageKind::Label;
 }
 
 NativeWindow* newRecord(WindowEvents& events, ControlKind kind, bool isMain) {
@@ -59,7 +61,10 @@ NativeWindow* newRecord(WindowEvents& events, ControlKind kind, bool isMain) {
     record->events = &events;
     record->kind = kind;
     record->isMain = isMain;
-    record->node = adc_dom_make(isMain ? 0 : pageKind(kind), record->id);
+    record->node = adc_dom_make(static_cast<int>(pageKind(kind, isMain)), record->id);
+    if (kind == ControlKind::Edit) {
+        adc_dom_max_length(record->node, record->textLimit);
+    }
     windows()[record->id] = record;
     core::attached(record);
     return record;
@@ -343,7 +348,7 @@ void setDropDownCount(NativeWindow* combo, int count) {
 }
 
 void setTextLimit(NativeWindow* edit, int limit) {
-    edit->textLimit = limit > 0 ? limit : 0x7FFFFFFE;  // the system's maximum for one line
+    edit->textLimit = editLimit(limit);
     adc_dom_max_length(edit->node, edit->textLimit);
 }
 

@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include "win32/backend_win32.h"
+#include "win32/late_entry.h"
 
 namespace adc::toolkit {
 
@@ -21,19 +22,12 @@ struct Oleacc {
     decltype(&SysAllocString) allocString = nullptr;
 };
 
-template <class Function>
-Function entry(const wchar_t* library, const char* name) {
-    HMODULE module = LoadLibraryW(library);
-    return module == nullptr
-               ? nullptr
-               : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 const Oleacc& oleacc() {
     static const Oleacc loaded{
-        entry<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject"),
-        entry<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
-        entry<decltype(&SysAllocString)>(L"oleaut32.dll", "SysAllocString")};
+        entryPoint<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll",
+                                                         "CreateStdAccessibleObject"),
+        entryPoint<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
+        entryPoint<decltype(&SysAllocString)>(L"oleaut32.dll", "SysAllocString")};
     return loaded;
 }
 
@@ -247,9 +241,6 @@ void setAccessibleName(NativeWindow* window, const Text& name) {
 void setLabelFor(NativeWindow*, NativeWindow*) {}
 
 void setIndicatorOn(NativeWindow* lamp, bool on) {
-    if (lamp->indicatorOn == on) {
-        return;
-    }
     lamp->indicatorOn = on;
     NotifyWinEvent(EVENT_OBJECT_STATECHANGE, lamp->hwnd, OBJID_CLIENT, CHILDID_SELF);
 }

@@ -8,6 +8,7 @@
 // (WM_DPICHANGED) to the main window's element, which lays the window out again. Texts go through
 // the Unicode interface, converted from code page 1251 at the edge (text_win32.cpp).
 #include "win32/backend_win32.h"
+#include "win32/late_entry.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -28,13 +29,6 @@ constexpr int kMinVisibleVersion = 6;
 
 LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-template <class Function>
-Function entryPoint(HMODULE library, const char* name) {
-    return library == nullptr
-               ? nullptr
-               : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
 
 void applyMinVisible(NativeWindow* combo) {
     if (backend().commonControlsMajorVersion >= kMinVisibleVersion) {

@@ -134,7 +134,7 @@ void pickWithMouse(NativeWindow* combo, int index) {
     headless::pickWithMouse(combo, index);
 }
 
-void pasteKeys(const Text& text) {
+void pasteAtCaret(const Text& text) {
     headless::paste(text);
 }
 

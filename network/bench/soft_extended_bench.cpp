@@ -62,7 +62,7 @@ void runExtended(benchmark::State& state, Op op) {
 template <class Op>
 void runX87(benchmark::State& state, Op op) {
     const Operands& set = operands(state.range(0) != 0);
-    adc::ExtendedPrecisionScope scope;
+    adc::X87ModeScope scope;
     for (auto _ : state) {
         for (std::size_t i = 0; i < set.x87a.size(); ++i) {
             long double result = op(set.x87a[i], set.x87b[i]);

@@ -1,5 +1,5 @@
 // adc::Extended against the x87 unit itself, bit for bit: the same operands go through
-// long double inside an ExtendedPrecisionScope (64-bit significand, round to nearest, every
+// long double inside an X87ModeScope (64-bit significand, round to nearest, every
 // exception masked) and through Extended, and every result must match in sign, exponent and
 // significand, NaNs included.
 //
@@ -550,7 +550,7 @@ std::uint64_t drawMagnitude(Rng& rng) {
 // --- the harness -----------------------------------------------------------------------------
 
 // One kind of operation: its operands, the x87 side (an out-of-line ADC_OPAQUE batch run
-// inside an ExtendedPrecisionScope) and Extended's side.
+// inside an X87ModeScope) and Extended's side.
 template <class In, class Out>
 struct Operation {
     const char* name;

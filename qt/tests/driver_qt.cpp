@@ -217,7 +217,7 @@ void pickWithMouse(NativeWindow* combo, int index) {
     pumpUntil([list] { return !list->isVisible(); }, 1000);
 }
 
-void pasteKeys(const Text& text) {
+void pasteAtCaret(const Text& text) {
     QApplication::clipboard()->setText(QString::fromStdString(utf8FromCp1251(text)));
     QTest::keyClick(awaitKeyboardTarget("a paste"), Qt::Key_V, Qt::ControlModifier);
     pump();

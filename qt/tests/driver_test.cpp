@@ -30,7 +30,7 @@ void dropTheFocus() {
 
 TEST_F(Window, KeysWaitForTheFocusToComeBack) {
     QWidget* voltage = widgetOf(n().voltageEdit());
-    for (const auto& gesture : {+[] { driver::typeKeys("5"); }, +[] { driver::pasteKeys("6"); },
+    for (const auto& gesture : {+[] { driver::typeKeys("5"); }, +[] { driver::pasteAtCaret("6"); },
                                 +[] { driver::pressKey(Key::Home); }}) {
         dropTheFocus();
         QTimer::singleShot(300, voltage, [voltage] { voltage->setFocus(Qt::OtherFocusReason); });
@@ -45,7 +45,7 @@ TEST_F(Window, KeysWaitForTheFocusToComeBack) {
 TEST_F(Window, KeysWithNoFocusEverGiveAHarnessError) {
     dropTheFocus();
     EXPECT_THROW(driver::typeKeys("5"), driver::HarnessError);
-    EXPECT_THROW(driver::pasteKeys("5"), driver::HarnessError);
+    EXPECT_THROW(driver::pasteAtCaret("5"), driver::HarnessError);
     EXPECT_THROW(driver::pressKey(Key::Tab), driver::HarnessError);
     EXPECT_EQ(driver::visibleTextUtf8(n().voltageEdit().native()), "");
 }

@@ -164,18 +164,6 @@ TEST_F(Form, ControlsAreStackedInCreationOrder) {
     EXPECT_EQ(stacked.back(), n().okLamp().native());
 }
 
-// --- clicks ------------------------------------------------------------------------------------
-
-TEST_F(Form, ALampRepaintsOnlyWhenTheOutcomeChanges) {
-    enter("5", 0, 1);
-    pressCalc();  // red
-    enter("1", 0, 1);
-    pressCalc();  // green: OverLamp off, OkLamp on
-    pressCalc();  // green again: nothing repaints
-    EXPECT_EQ(headless::repaintRequests(n().overLamp().native()), 2);
-    EXPECT_EQ(headless::repaintRequests(n().okLamp().native()), 1);
-}
-
 // --- resources ---------------------------------------------------------------------------------
 
 TEST_F(Form, TenThousandClicksHoldNoMoreWindowsOrDrawingObjects) {

@@ -60,7 +60,7 @@ void chooseItem(NativeWindow* combo, int index);
 void clickText(NativeWindow* control);
 void pickWithMouse(NativeWindow* combo, int index);
 // Pastes `text` from the clipboard into whatever has the keyboard, at its caret.
-void pasteKeys(const Text& text);
+void pasteAtCaret(const Text& text);
 // Asks the window to close, as its close box does.
 void requestClose(NativeWindow* window);
 // Forgets a quit message, so that later tests in the same process start afresh.

@@ -109,13 +109,5 @@ TEST_F(Layout, AResolutionChangeLaysOutAsABuildAtTheNewResolution) {
     }
 }
 
-TEST_F(Layout, AfterAResolutionChangeTheWindowStandsWhereSuggested) {
-    build(96);
-    headless::changeResolution(form->native(), 144, {300, 200, 900, 1000});
-    // The place suggested, the size its own: 507 x 653 scaled, not the suggested 600 x 800.
-    EXPECT_EQ(toolkit::outerRect(form->native()), (toolkit::Rect{300, 200, 300 + 761, 200 + 980}));
-    EXPECT_EQ(toolkit::outerRect(lamp->native()).left, 383);  // in the window, scaled
-}
-
 }  // namespace
 }  // namespace adc

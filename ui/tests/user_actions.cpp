@@ -103,7 +103,7 @@ void act(TClassMainForm_1237DD0& form, const std::string& verb, const std::strin
     } else if (verb == "type") {
         driver::typeKeys(argument);
     } else if (verb == "paste") {
-        driver::pasteKeys(argument);
+        driver::pasteAtCaret(argument);
     } else {
         throw std::invalid_argument("no action [" + verb + "]");
     }

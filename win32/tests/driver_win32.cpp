@@ -262,7 +262,7 @@ void pickWithMouse(NativeWindow* combo, int index) {
     pumpUntil([&] { return !droppedDown(combo->hwnd); }, 1000);
 }
 
-void pasteKeys(const Text& text) {
+void pasteAtCaret(const Text& text) {
     HWND target = GetFocus();
     putOnClipboard(target, text);
     SendMessageW(target, WM_PASTE, 0, 0);
