@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 
 import browser  # noqa: E402
-from end_to_end import (ARROW_X, BITS, BUTTON, OK_LAMP, OVER_LAMP, RANGE, RESULT,  # noqa: E402
+from harness import (ARROW_X, BITS, BUTTON, OK_LAMP, OVER_LAMP, RANGE, RESULT,  # noqa: E402
                         VOLTAGE)
 
 CONTROLS = {"voltage": VOLTAGE, "range": RANGE, "bits": BITS, "result": RESULT,

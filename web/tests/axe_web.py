@@ -15,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 
 import browser  # noqa: E402
-from end_to_end import ARROW_X, BITS, BUTTON, RANGE, VOLTAGE, check, failures  # noqa: E402
+from harness import ARROW_X, BITS, BUTTON, RANGE, VOLTAGE, check, failures  # noqa: E402
 from end_to_end_web import Window  # noqa: E402
 
 AXE = os.path.join(HERE, "node_modules", "axe-core", "axe.min.js")

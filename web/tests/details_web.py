@@ -19,8 +19,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 
 import browser  # noqa: E402
-import end_to_end as desktop  # noqa: E402
-from end_to_end import (BITS, BITS_ITEMS, BUTTON, RANGE, RANGE_ITEMS, RESULT,  # noqa: E402
+import harness  # noqa: E402
+from harness import (BITS, BITS_ITEMS, BUTTON, RANGE, RANGE_ITEMS, RESULT,  # noqa: E402
                         VOLTAGE, check)
 from end_to_end_web import CLOSE_BOX, Window  # noqa: E402
 
@@ -112,7 +112,7 @@ def click_table(b, page_path):
     """The rows that pick both lists on one page, whose panel stays closed for the first row;
     then an overflow there; then each row without a pick on a fresh page, as no gesture takes
     a pick back."""
-    cases = desktop.load_click_cases(desktop.CLICK_CASES)
+    cases = harness.load_click_cases(harness.CLICK_CASES)
     page = b.open(page_path)
     w = Window(page)
     for number, case in enumerate(c for c in cases if c.range is not None and c.bits is not None):
@@ -219,8 +219,8 @@ def main():
         click_table(b, page_path)
         code_field(b, page_path)
         without_window(b, page_path)
-    print("the details panel: %d failed" % len(desktop.failures))
-    return 1 if desktop.failures else 0
+    print("the details panel: %d failed" % len(harness.failures))
+    return 1 if harness.failures else 0
 
 
 if __name__ == "__main__":

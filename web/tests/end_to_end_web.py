@@ -17,7 +17,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 import browser  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 import end_to_end as desktop  # noqa: E402
-from end_to_end import (ARROW_X, BITS, BITS_ITEMS, BUTTON,  # noqa: E402
+import harness  # noqa: E402
+from harness import (ARROW_X, BITS, BITS_ITEMS, BUTTON,  # noqa: E402
                         RANGE, RANGE_ITEMS, RESULT, VOLTAGE, check)
 
 CLOSE_BOX = (497, -11)  # the frame's close box, above the client area's right end
@@ -72,17 +73,17 @@ def fast_clicks(page, at, count):
 
 
 def click_table(b, page_path):
-    desktop.play_click_rows(Window(b.open(page_path)), desktop.rows_with_picks())
+    harness.play_click_rows(Window(b.open(page_path)), harness.rows_with_picks())
 
 
 def user_actions(b, page_path):
     w = Window(b.open(page_path))
-    for name, steps, shown, red in desktop.USER_ACTIONS:
-        done = all(desktop.act(w, action, argument) for action, argument in steps)
+    for name, steps, shown, red in harness.USER_ACTIONS:
+        done = all(harness.act(w, action, argument) for action, argument in steps)
         check(done, "%s: every step could be taken" % name)
         got = w.read_text(RESULT)
         check(got == shown, "%s: shows %s (got %r)" % (name, shown, got))
-        desktop.check_lamps(w, name, red)
+        harness.check_lamps(w, name, red)
 
 
 def hostile(b, page_path):
@@ -90,7 +91,7 @@ def hostile(b, page_path):
     w = Window(page)
     w.pick(RANGE, RANGE_ITEMS.index("5"))
     w.pick(BITS, BITS_ITEMS.index("8"))
-    for name, how, text, shown, red in desktop.HOSTILE_INPUTS:
+    for name, how, text, shown, red in harness.HOSTILE_INPUTS:
         if how == "paste":
             w.click(VOLTAGE)
             w.key("End", "shift+Home")
@@ -102,7 +103,7 @@ def hostile(b, page_path):
         w.click(BUTTON)
         got = w.read_text(RESULT)
         check(got == shown, "%s: shows %s (got %r)" % (name, shown, got))
-        desktop.check_lamps(w, name, red)
+        harness.check_lamps(w, name, red)
 
     w.replace_text(VOLTAGE, "1")
     started = time.time()
@@ -154,8 +155,8 @@ def main():
         user_actions(b, page_path)
         hostile(b, page_path)
         information(b, page_path)
-    print("end to end on the page: %d failed" % len(desktop.failures))
-    return 1 if desktop.failures else 0
+    print("end to end on the page: %d failed" % len(harness.failures))
+    return 1 if harness.failures else 0
 
 
 if __name__ == "__main__":

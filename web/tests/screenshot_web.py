@@ -15,7 +15,7 @@ import browser
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 
-from end_to_end import BITS, BUTTON, RANGE, VOLTAGE  # noqa: E402
+from harness import BITS, BUTTON, RANGE, VOLTAGE  # noqa: E402
 from end_to_end_web import Window  # noqa: E402
 
 BOUNDS = """

@@ -17,17 +17,14 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 
 import browser  # noqa: E402
 from action_runner_web import ActionPlayer  # noqa: E402
-from end_to_end import check, failures  # noqa: E402
+from harness import BOXES, check, failures  # noqa: E402
 
 PICTURES = os.path.join(HERE, "..", "..", "ui", "tests", "lamp_pictures.txt")
 
-# The form's controls in client coordinates: (left, top, width, height), None where the size
-# is the backend's own (a list's height follows its font).
-CONTROLS = {
-    "voltage": (240, 175, 90, 20), "range": (240, 235, 90, None), "bits": (240, 300, 90, None),
-    "button": (240, 355, 90, 30), "result": (240, 425, 90, 20),
-    "green": (255, 465, 25, 25), "red": (290, 465, 25, 25),
-}
+# The form's controls in client coordinates, as its table places them: (left, top, width,
+# height), None where the size is the backend's own (a list's height follows its font).
+CONTROLS = {name: BOXES[name][:3] + ((None,) if name in ("range", "bits") else BOXES[name][3:])
+            for name in ("voltage", "range", "bits", "button", "result", "green", "red")}
 LABELS = {  # caption: (left, top)
     "Калькулятор АЦП": (165, 70), "Напряжение": (90, 175), "Максимальный сигнал": (70, 240),
     "Разрядность АЦП": (90, 305), "Результат АЦП": (95, 430), "Бит": (360, 300),
