@@ -35,6 +35,34 @@ stage() {
     [ -z "$stage_name" ] || echo "== $stage_name"
 }
 
+# A test that drives a real program on a display spends most of its time waiting for it: such a
+# test runs as a lane beside the stages that follow, which build under nice so that it keeps
+# its pace, and its output is shown when it is joined.
+declare -A lanes
+beside() {
+    local name=$1
+    shift
+    mkdir -p build/lanes
+    echo "-- $name starts beside the next stages"
+    (
+        start=$SECONDS
+        if "$@" >"build/lanes/$name.log" 2>&1; then rc=0; else rc=$?; fi
+        echo "$rc $((SECONDS - start))" >"build/lanes/$name.rc"
+    ) &
+    lanes[$name]=$!
+}
+join_lane() {
+    local name=$1 rc took
+    wait "${lanes[$name]}" || true
+    cat "build/lanes/$name.log"
+    read -r rc took <"build/lanes/$name.rc"
+    times+=("$(printf '%-28s %2d:%02d (beside)' "$name" $((took / 60)) $((took % 60)))")
+    if [ "$rc" -ne 0 ]; then
+        echo "$name failed" >&2
+        exit 1
+    fi
+}
+
 stage "install and formatting"
 if $quick; then
     bash scripts/install-deps.sh build tests linux
@@ -48,7 +76,7 @@ jobs=$(nproc)
 
 stage "release (the Linux program)"
 cmake --preset release
-cmake --build --preset release -j "$jobs"
+nice cmake --build --preset release -j "$jobs"
 # The real program on a display runs in the sanitizer build, below.
 ctest --preset release -j "$jobs" -E "end_to_end|accessibility_atspi"
 if $quick; then
@@ -59,37 +87,43 @@ fi
 
 stage "sanitizers (clang)"
 cmake --preset sanitize
-cmake --build --preset sanitize -j "$jobs"
+nice cmake --build --preset sanitize -j "$jobs"
 # The sanitizers' options, with the leak suppressions, come with the test preset. The tests of
-# the real Linux program take the display and its focus: they run alone.
+# the real Linux program take a display of their own and its focus.
 ctest --preset sanitize -j "$jobs" -E "end_to_end|accessibility_atspi"
-bash scripts/with-display.sh ctest --preset sanitize -R "end_to_end|accessibility_atspi"
+beside "Linux program on a display" \
+    bash scripts/with-display.sh ctest --preset sanitize -R "end_to_end|accessibility_atspi"
 
 stage "Windows"
 cmake --preset windows
-cmake --build --preset windows -j "$jobs"
-# The tests with no window run side by side; those that show one take turns on the display.
+nice cmake --build --preset windows -j "$jobs"
+# The tests with no window run side by side; those that show one take turns on a display of
+# their own, beside the next stages, none of which runs Wine.
 bash scripts/with-display.sh ctest --preset windows -j "$jobs" -LE display
-bash scripts/with-display.sh ctest --preset windows -L display
+beside "Windows program on a display" bash scripts/with-display.sh ctest --preset windows -L display
 
 stage "packages"
 # The zip takes the Windows exes the windows preset has just built as it ships them; the
 # rebuild elsewhere builds everything afresh and must give the same bytes.
-ADC_WINDOWS_BUILT=build/windows/shipped bash scripts/package.sh
+ADC_WINDOWS_BUILT=build/windows/shipped nice bash scripts/package.sh
 bash scripts/check-packages.sh
-bash scripts/check-reproducible.sh dist
+nice bash scripts/check-reproducible.sh dist
 
 stage "ARM64 (under qemu)"
 cmake --preset arm64
-cmake --build --preset arm64 -j "$jobs"
+nice cmake --build --preset arm64 -j "$jobs"
 ctest --preset arm64
 
 stage "web (node and Chromium)"
 cmake --preset web
-cmake --build --preset web -j "$jobs"
+nice cmake --build --preset web -j "$jobs"
 # axe-core, for the page's accessibility test, at the version its lock file pins.
 (cd web/tests && npm ci --no-audit --no-fund)
 ctest --preset web
+
+join_lane "Linux program on a display"
+# The comparison runs the Windows program under Wine too, which must have its prefix to itself.
+join_lane "Windows program on a display"
 
 stage "differential"
 # The three programs driven alike: random user-action sequences, compared.
