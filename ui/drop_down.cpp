@@ -71,8 +71,7 @@ bool DropDown::closeByClickElsewhere() {
         return false;
     }
     open_ = false;
-    selected_ = selectedWhenOpened_;
-    pickedByKeys_ = false;
+    selected_ = selectedWhenOpened_;  // a pick by the keys in it still keeps the next change
     return true;
 }
 

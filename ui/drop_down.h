@@ -38,8 +38,9 @@ class DropDown {
     void close();
     // Alt+Down.
     void toggle(Field& field);
-    // Closes the list on the selection it had when it opened; the field keeps its text. False
-    // if the list was closed already.
+    // Closes the list on the selection it had when it opened; the field keeps its text, and a
+    // pick the keys made in the list still keeps the next change. False if the list was
+    // closed already.
     bool closeByClickElsewhere();
     // The list closes with its combo box's focus, and everything else stays as it was.
     void focusLost();
