@@ -1,5 +1,7 @@
 #include "qt/controls_qt.h"
 
+#include "qt/backend_qt.h"
+
 #include <qdrawutil.h>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -8,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
 #include <utility>
 
@@ -22,30 +26,13 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
     // the standard control leaves the pick to the list.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboWidget::edited);
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+            [this] { follow([this](Field& now) { rules_.edited(now); }); });
     setValidator(new SingleLineValidator(this));
-    connect(this, &QComboBox::activated, this, [this] {
-        const bool typed = std::exchange(keepTyped_, false);
-        if (typed) {
-            setEditText(typedWhileOpen_);
-        } else {
-            lineEdit()->selectAll();  // a pick shows selected
-        }
-        // A click on an item is a pick; the keys mark their own picks as they make them.
+    // The keys never reach Qt's list, so only a click on an item picks here.
+    connect(this, &QComboBox::activated, this, [this](int index) {
         if (std::exchange(clickedOnItem_, false)) {
-            pickedFromList_ = !typed;
-        }
-    });
-    // A pick shows in the field selected, so that what is typed next replaces it.
-    connect(this, &QComboBox::currentIndexChanged, this, [this] {
-        if (!typing_ && lineEdit()->hasFocus()) {
-            lineEdit()->selectAll();
-        }
-    });
-    // Moving through the open list leaves the typed text behind.
-    connect(view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!followingTyping_) {
-            keepTyped_ = false;
+            follow([this, index](Field& now) { rules_.pickWithMouse(now, index); });
         }
     });
     view()->installEventFilter(this);
@@ -54,96 +41,81 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
     view()->viewport()->installEventFilter(this);
 }
 
+void ComboWidget::addChoice(const Text& item) {
+    rules_.addItem(item);
+    // Qt selects the first item added to an empty list; the program starts with none.
+    const QSignalBlocker quiet(this);
+    const QString text = lineEdit()->text();
+    addItem(toQString(item));
+    setCurrentIndex(rules_.selected());
+    setEditText(text);
+}
+
+void ComboWidget::clearChoices() {
+    rules_.clear();
+    clear();
+}
+
+void ComboWidget::choose(int index) {
+    follow([this, index](Field& now) { rules_.choose(now, index); });
+}
+
 void ComboWidget::showPopup() {
-    keepTyped_ = false;
-    pickedFromList_ = false;
-    pickFromTheField();
-    pickWhenOpened_ = currentIndex();
-    const EditWidget::Selection kept = field()->selection();
+    Field now = fieldNow();
+    rules_.open(now);
     QComboBox::showPopup();
-    field()->select(kept);  // Qt's opening drops the selection: a pick's, or the user's own
+    showRules(now);  // Qt's opening drops the field's selection, and highlights its own index
     // A click elsewhere only closes the open list, as in the standard control; Qt would pass
     // it on to what stands under the mouse.
     view()->window()->setAttribute(Qt::WA_NoMouseReplay);
-    if (currentIndex() < 0) {
-        view()->selectionModel()->clear();
-        view()->setCurrentIndex(QModelIndex());
-    }
 }
 
 // The field's caret and selection stay as they were when the list closes on the same text, as
 // in the standard control, where the field kept the keyboard all along.
 void ComboWidget::hidePopup() {
-    const QString text = lineEdit()->text();
-    const EditWidget::Selection kept = field()->selection();
+    rules_.close();  // nothing when a click elsewhere or the focus's leaving closed it
+    const Field now = fieldNow();
     QComboBox::hidePopup();
-    if (lineEdit()->text() == text) {
-        field()->select(kept);
-    }
+    showRules(now);
 }
 
 EditWidget* ComboWidget::field() const {
     return static_cast<EditWidget*>(lineEdit());  // made so in the constructor
 }
 
-// Opening the list picks the first item that begins with the field's text, and shows it;
-// with no such item, or an empty field, nothing is picked and the field keeps its text.
-void ComboWidget::pickFromTheField() {
-    const QString text = lineEdit()->text();
-    const int match = firstBeginningWith(text);
-    if (match >= 0) {
-        showPick(match);
-        pickedFromList_ = false;  // opening starts the rule afresh
-        return;
+Field ComboWidget::fieldNow() const {
+    const EditWidget::Selection selection = field()->selection();
+    return {fromQString(lineEdit()->text()), selection.anchor, selection.caret};
+}
+
+void ComboWidget::showRules(const Field& now) {
+    const int selected = rules_.selected();
+    {
+        const QSignalBlocker quiet(this);
+        if (currentIndex() != selected) {
+            setCurrentIndex(selected);  // writes the item's text, or none, into the field
+        }
     }
-    if (currentIndex() >= 0) {
-        const EditWidget::Selection kept = field()->selection();
-        typing_ = true;
-        setCurrentIndex(-1);
+    const QString text = toQString(now.text);
+    if (lineEdit()->text() != text) {
         setEditText(text);
-        typing_ = false;
-        field()->select(kept);
     }
-}
-
-// The first item that begins with `text`, or -1; an empty text begins none.
-int ComboWidget::firstBeginningWith(const QString& text) const {
-    return text.isEmpty() ? -1 : findText(text, Qt::MatchStartsWith);
-}
-
-// The control writes a pick's text into the field selected, so that typing replaces it, and
-// leaves the pick alone on the field's next change.
-void ComboWidget::showPick(int index) {
-    typing_ = true;
-    if (index != currentIndex()) {
-        setCurrentIndex(index);
+    field()->select({now.anchor, now.caret});
+    if (view()->isVisible()) {
+        view()->setCurrentIndex(selected >= 0 ? model()->index(selected, modelColumn())
+                                              : QModelIndex());
+        if (selected < 0) {
+            view()->selectionModel()->clear();
+        }
     }
-    setEditText(itemText(index));
-    typing_ = false;
-    lineEdit()->selectAll();
-    pickedFromList_ = true;
-}
-
-// A click elsewhere closes the list on the pick it had when it opened; the field keeps what
-// the keys or the typing left in it.
-void ComboWidget::closedByAClickElsewhere() {
-    if (currentIndex() == pickWhenOpened_) {
-        return;
-    }
-    const QString text = lineEdit()->text();
-    const EditWidget::Selection kept = field()->selection();
-    typing_ = true;
-    setCurrentIndex(pickWhenOpened_);
-    setEditText(text);
-    typing_ = false;
-    field()->select(kept);
 }
 
 bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view()->window() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
-        if (!view()->window()->rect().contains(press->position().toPoint())) {
-            closedByAClickElsewhere();
+        if (!view()->window()->rect().contains(press->position().toPoint()) &&
+            rules_.closeByClickElsewhere()) {
+            showRules(fieldNow());
         }
     }
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
@@ -151,6 +123,15 @@ bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         clickedOnItem_ = true;
+    }
+    if (watched == view() && event->type() == QEvent::ShortcutOverride) {
+        // Qt's list would pick on Return before the key arrives, and write the pick's text
+        // over the field; taken here, the key comes as a key.
+        const int code = static_cast<QKeyEvent*>(event)->key();
+        if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
     }
     if (watched == view() && event->type() == QEvent::KeyPress &&
         keyInOpenList(*static_cast<QKeyEvent*>(event))) {
@@ -160,28 +141,25 @@ bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // While the list is open it has the keyboard in Qt; in the standard control the field keeps it
-// and the list follows. True for a key taken here, false for one Qt's list handles.
+// and the list follows. True for a key taken here, false for one Qt's list handles: Escape and
+// F4 close it, as they do in the standard list.
 bool ComboWidget::keyInOpenList(const QKeyEvent& key) {
     const int code = key.key();
-    if (code == Qt::Key_Return || code == Qt::Key_Enter) {
-        // Closes on what the keys or the typing picked, the field as it is; Qt's list would
-        // stay open on nothing, and write a pick's text over what was typed.
+    const bool arrow = code == Qt::Key_Up || code == Qt::Key_Down;
+    if (code == Qt::Key_Return || code == Qt::Key_Enter ||
+        (arrow && key.modifiers().testFlag(Qt::AltModifier))) {
         hidePopup();
         return true;
     }
     if (code == Qt::Key_Tab || code == Qt::Key_Backtab) {
-        hidePopup();  // on what the keys picked; the focus moves on as ever
+        rules_.focusLost();
+        hidePopup();
         QKeyEvent copy(key.type(), code, key.modifiers(), key.text());
         QCoreApplication::sendEvent(this, &copy);
         return true;
     }
-    const bool arrow = code == Qt::Key_Up || code == Qt::Key_Down;
-    if (arrow && key.modifiers().testFlag(Qt::AltModifier)) {
-        hidePopup();  // closes on what the keys picked, as the standard list does
-        return true;
-    }
     if (arrow) {
-        step(code == Qt::Key_Down ? 1 : -1);
+        follow([this, code](Field& now) { rules_.step(now, code == Qt::Key_Down ? 1 : -1); });
         return true;
     }
     const bool forField = code == Qt::Key_Backspace || code == Qt::Key_Delete ||
@@ -196,31 +174,32 @@ bool ComboWidget::keyInOpenList(const QKeyEvent& key) {
     return false;
 }
 
+// Up and Down step through the list, open or not. Page Up and Page Down do nothing, as in the
+// other programs; Qt's list would move by them outside the rules.
 void ComboWidget::keyPressEvent(QKeyEvent* event) {
-    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    const int code = event->key();
+    const bool arrow = code == Qt::Key_Up || code == Qt::Key_Down;
     if (arrow && !(event->modifiers() & Qt::AltModifier)) {
-        step(event->key() == Qt::Key_Down ? 1 : -1);
+        follow([this, code](Field& now) { rules_.step(now, code == Qt::Key_Down ? 1 : -1); });
+        event->accept();
+        return;
+    }
+    if (code == Qt::Key_PageUp || code == Qt::Key_PageDown) {
         event->accept();
         return;
     }
     QComboBox::keyPressEvent(event);
 }
 
-// Up or Down, the list open or closed, picks as it goes: the next item; from none, the first
-// item that begins with the field's text, or else the first of all; and at either end the same
-// one shown again, selected, as the standard list does. Qt's would stay on nothing, or leave
-// the field alone at an end.
-void ComboWidget::step(int by) {
-    if (count() == 0) {
+// The wheel steps through the closed list as Up and Down do, as Qt's own list would.
+void ComboWidget::wheelEvent(QWheelEvent* event) {
+    const int turn = event->angleDelta().y();
+    if (view()->isVisible() || turn == 0) {
+        event->ignore();
         return;
     }
-    const int fromNone = std::max(firstBeginningWith(lineEdit()->text()), 0);
-    const int next =
-        currentIndex() < 0 ? fromNone : std::clamp(currentIndex() + by, 0, count() - 1);
-    if (view()->isVisible()) {
-        view()->setCurrentIndex(model()->index(next, modelColumn()));  // leaves typing behind
-    }
-    showPick(next);
+    follow([this, turn](Field& now) { rules_.step(now, turn > 0 ? -1 : 1); });
+    event->accept();
 }
 
 // The first time the list takes the focus other than by the mouse, its whole text is selected,
@@ -238,33 +217,20 @@ void ComboWidget::focusInEvent(QFocusEvent* event) {
     }
 }
 
+// Qt's open list takes the focus while it shows; any other loss of it closes the list.
+void ComboWidget::focusOutEvent(QFocusEvent* event) {
+    if (!view()->isVisible()) {
+        rules_.focusLost();
+    }
+    QComboBox::focusOutEvent(event);
+}
+
 // The combo box itself takes only the presses on its button; the field takes its own.
 void ComboWidget::mousePressEvent(QMouseEvent* event) {
     if (std::exchange(focusedByAPress_, false)) {
         beenFocused_ = true;
     }
     QComboBox::mousePressEvent(event);
-}
-
-void ComboWidget::edited(const QString& text) {
-    if (std::exchange(pickedFromList_, false)) {
-        return;  // the first change after a pick leaves the list alone
-    }
-    const bool listOpen = view()->isVisible();
-    const int pick = listOpen ? firstBeginningWith(text) : -1;
-    const int cursor = lineEdit()->cursorPosition();
-    typing_ = true;
-    setCurrentIndex(pick);  // replaces the field's text, which stays as typed
-    setEditText(text);
-    typing_ = false;
-    lineEdit()->setCursorPosition(cursor);
-    if (listOpen) {
-        followingTyping_ = true;
-        view()->setCurrentIndex(pick >= 0 ? model()->index(pick, modelColumn()) : QModelIndex());
-        followingTyping_ = false;
-        typedWhileOpen_ = text;
-        keepTyped_ = true;
-    }
 }
 
 // Only an insertion can bring a line break, as the field never holds one: it is what lies

@@ -8,15 +8,12 @@
 #include <QValidator>
 #include <optional>
 
+#include "network/tdata.h"
+#include "ui/drop_down.h"
+#include "ui/field.h"
+
 namespace adc::toolkit::qt {
 
-// A drop-down with an editable field that keeps its list's pick as the standard one does:
-// typing while the list is closed takes the pick away; typing while it is open picks the first
-// item that begins with the typed text, or none, and the field keeps the typed text when the
-// list closes on that pick. The first change of the field after the user picked from the list
-// (with the keys or the mouse, not by typing) leaves the pick alone. Opening the list selects
-// the field's text, and the list highlights the pick, or nothing, so that the first Down goes
-// to the first item.
 // Keeps a single-line field on one line as the standard edit does: a pasted text ends at its
 // first line break. Qt would keep the breaks, and "1\n2" would read as 12 where Windows
 // reads 1.
@@ -56,37 +53,46 @@ class EditWidget final : public QLineEdit {
     std::optional<Selection> kept_;  // while another control has the focus
 };
 
+// A drop-down with an editable field that keeps the standard control's rules, which a
+// `DropDown` holds: Qt's own index and open list only show them. Qt's list would take the
+// keyboard while it is open, write a pick's text over what was typed, and pick the item whose
+// text was typed when the field loses the focus.
 class ComboWidget final : public QComboBox {
   public:
     explicit ComboWidget(QWidget* parent);
     void showPopup() override;
     void hidePopup() override;
+    void addChoice(const Text& item);
+    void clearChoices();
+    int chosen() const { return rules_.selected(); }
+    // Selects `index`, -1 for none, as the program does.
+    void choose(int index);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    void edited(const QString& text);
-    void step(int by);
-    void closedByAClickElsewhere();
-    void pickFromTheField();
-    int firstBeginningWith(const QString& text) const;
     EditWidget* field() const;
+    Field fieldNow() const;
+    // Shows the rules' selection, in the field and in the open list, and `now` in the field.
+    void showRules(const Field& now);
+    template <class Change>
+    void follow(Change&& change) {
+        Field now = fieldNow();
+        change(now);
+        showRules(now);
+    }
     bool keyInOpenList(const QKeyEvent& key);
-    void showPick(int index);
 
-    QString typedWhileOpen_;  // what the field keeps when the list closes on the typed pick
-    bool keepTyped_ = false;
-    bool followingTyping_ = false;
-    bool pickedFromList_ = false;   // by the user, from the list: the next edit keeps the pick
-    bool typing_ = false;           // the pick follows what was typed
+    DropDown rules_;
     bool beenFocused_ = false;      // by the keys, or by a press on the list's button
     bool focusedByAPress_ = false;  // and no press has landed since
-    int pickWhenOpened_ = -1;
-    bool clickedOnItem_ = false;  // the open list closes on a click on an item
+    bool clickedOnItem_ = false;    // the open list closes on a click on an item
 };
 
 }  // namespace adc::toolkit::qt

@@ -491,8 +491,8 @@ NativeWindow* focusedWindow() {
 }
 
 namespace {
-QComboBox* comboOf(NativeWindow* window) {
-    return qobject_cast<QComboBox*>(window->widget.data());
+qt::ComboWidget* comboOf(NativeWindow* window) {
+    return static_cast<qt::ComboWidget*>(window->widget.data());  // made so in makeControl
 }
 QLineEdit* editOf(NativeWindow* window) {
     return qobject_cast<QLineEdit*>(window->widget.data());
@@ -500,17 +500,11 @@ QLineEdit* editOf(NativeWindow* window) {
 }  // namespace
 
 void clearItems(NativeWindow* combo) {
-    comboOf(combo)->clear();
+    comboOf(combo)->clearChoices();
 }
 
 void addItem(NativeWindow* combo, const Text& item) {
-    // Qt selects the first item added to an empty list; the program starts with none.
-    QComboBox* box = comboOf(combo);
-    const int selected = box->currentIndex();
-    const QString field = box->currentText();
-    box->addItem(qt::toQString(item));
-    box->setCurrentIndex(selected);
-    box->setEditText(field);
+    comboOf(combo)->addChoice(item);
 }
 
 int itemCount(NativeWindow* combo) {
@@ -518,7 +512,7 @@ int itemCount(NativeWindow* combo) {
 }
 
 int selectedIndex(NativeWindow* combo) {
-    return comboOf(combo)->currentIndex();
+    return comboOf(combo)->chosen();
 }
 
 Text itemText(NativeWindow* combo, int index) {

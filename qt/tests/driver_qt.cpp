@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "qt/backend_qt.h"
+#include "qt/controls_qt.h"
 #include "ui/cp1251.h"
 #include "ui/tests/driver.h"
 
@@ -167,7 +168,7 @@ void typeOver(NativeWindow* window, const Text& text) {
 }
 
 void chooseItem(NativeWindow* combo, int index) {
-    qobject_cast<QComboBox*>(combo->widget.data())->setCurrentIndex(index);
+    static_cast<qt::ComboWidget*>(combo->widget.data())->choose(index);
     pump();
 }
 
