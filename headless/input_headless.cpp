@@ -17,10 +17,9 @@ bool hasField(const NativeWindow* window) {
     return window->kind == ControlKind::Edit || window->kind == ControlKind::ComboBox;
 }
 
-// Typing or a paste: a list's field has no limit of its own.
+// Typing or a paste.
 void insert(NativeWindow* window, const Text& inserted) {
-    const bool isEdit = window->kind == ControlKind::Edit;
-    if (!window->replaceSelection(inserted, isEdit ? window->textLimit : kLargestEditLimit)) {
+    if (!window->replaceSelection(inserted, window->textLimit)) {
         return;
     }
     if (window->kind == ControlKind::ComboBox) {

@@ -34,6 +34,7 @@ NativeWindow* newRecord(WindowEvents& events, ControlKind kind, bool isMain) {
     record->events = &events;
     record->kind = kind;
     record->isMain = isMain;
+    record->textLimit = newFieldLimit(kind == ControlKind::ComboBox);
     core::attached(record);
     return record;
 }

@@ -16,6 +16,11 @@ constexpr int editLimit(int asked) {
     return asked > 0 ? asked : kLargestEditLimit;
 }
 
+// What a new control's field takes: a list's field has no limit of its own.
+constexpr int newFieldLimit(bool inList) {
+    return inList ? kLargestEditLimit : kNewEditLimit;
+}
+
 // Its text and its selection, which runs from the anchor to the caret; nothing is selected
 // when they meet.
 struct Field {

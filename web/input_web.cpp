@@ -133,8 +133,7 @@ bool pagePress(bool inOpenList) {
 // A pasted text ends at its first line break, and an edit takes what its limit leaves room for.
 bool paste(NativeWindow* window, const char* pasted) {
     Field field = fieldOf(window);
-    const bool isEdit = window->kind == ControlKind::Edit;
-    if (!field.replaceSelection(fromUtf8(pasted), isEdit ? window->textLimit : kLargestEditLimit)) {
+    if (!field.replaceSelection(fromUtf8(pasted), window->textLimit)) {
         return true;
     }
     setField(window, field);

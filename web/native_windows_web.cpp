@@ -61,6 +61,7 @@ NativeWindow* newRecord(WindowEvents& events, ControlKind kind, bool isMain) {
     record->events = &events;
     record->kind = kind;
     record->isMain = isMain;
+    record->textLimit = newFieldLimit(kind == ControlKind::ComboBox);
     record->node = adc_dom_make(static_cast<int>(pageKind(kind, isMain)), record->id);
     if (kind == ControlKind::Edit) {
         adc_dom_max_length(record->node, record->textLimit);
