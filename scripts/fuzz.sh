@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses in fuzz/, in the sanitizer build (clang), and runs each in turn
-# on its seed corpus for the given number of seconds (15 by default: about a minute and a half
-# for all five). A long local run is the same with a larger number. A broken rule or a sanitizer report stops that harness
-# and fails the script; the input that caused it is kept in build/sanitize/artifacts/<harness>/.
+# Builds the libFuzzer harnesses in fuzz/, in the sanitizer build (clang), and runs each on its
+# seed corpus for the given number of seconds (15 by default), one per core at a time. A long
+# local run is the same with a larger number. A broken rule or a sanitizer report stops that
+# harness and fails the script; the input that caused it is kept in
+# build/sanitize/artifacts/<harness>/.
 #   bash scripts/fuzz.sh [seconds per harness]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,19 +28,39 @@ cmake --build --preset sanitize -j "$(nproc)" --target "${harnesses[@]}"
 declare -A max_len=([parse_real_fuzz]=512 [format_real_fuzz]=8 [parse_int_fuzz]=64
                     [click_chain_fuzz]=256 [cli_lines_fuzz]=512)
 
-failed=()
-for harness in "${harnesses[@]}"; do
-    echo "== $harness, ${seconds}s"
+# One harness per core at a time, each for the whole of its seconds; each one's output is shown
+# when it ends, so that two never interleave.
+fuzz() {
+    local harness=$1
     # New inputs go to the build directory's corpus; the seeds in fuzz/corpus stay as they are.
-    corpus=$build/corpus/$harness
-    artifacts=$build/artifacts/$harness
+    local corpus=$build/corpus/$harness artifacts=$build/artifacts/$harness
     mkdir -p "$corpus" "$artifacts"
-    # Every harness runs even when one fails, so that one finding hides no other.
-    if ! "$build/fuzz/$harness" -max_total_time="$seconds" -max_len="${max_len[$harness]}" \
+    "$build/fuzz/$harness" -max_total_time="$seconds" -max_len="${max_len[$harness]}" \
         -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts/" \
-        "$corpus" "fuzz/corpus/$harness"; then
-        failed+=("$harness")
-    fi
+        "$corpus" "fuzz/corpus/$harness" >"$build/fuzz/$harness.log" 2>&1
+}
+declare -A running=()
+failed=()
+# Waits for whichever harness ends first and shows its output. Every harness runs even when one
+# fails, so that one finding hides no other.
+finish_one() {
+    local pid rc=0
+    wait -n -p pid "${!running[@]}" || rc=$?
+    local harness=${running[$pid]}
+    unset "running[$pid]"
+    echo "== $harness, ${seconds}s"
+    cat "$build/fuzz/$harness.log"
+    [ "$rc" -eq 0 ] || failed+=("$harness")
+}
+for harness in "${harnesses[@]}"; do
+    while [ ${#running[@]} -ge "$(nproc)" ]; do
+        finish_one
+    done
+    fuzz "$harness" &
+    running[$!]=$harness
+done
+while [ ${#running[@]} -ne 0 ]; do
+    finish_one
 done
 if [ ${#failed[@]} -ne 0 ]; then
     echo "fuzzing failed: ${failed[*]}; the inputs are in $build/artifacts/" >&2
