@@ -5,6 +5,7 @@ table, the table of extras at the edges and, on random inputs, the exact model o
 Usage: cli_test.py [--] [EMULATOR...] ADC_CODE [--seed S] [--count N]"""
 
 import argparse
+import atexit
 import csv
 import io
 import json
@@ -264,13 +265,23 @@ class AgainstTheExactModel(unittest.TestCase):
 
 
 def start_wine():
-    """One Wine server for all the runs, instead of one started for each (1.6 s apiece): it
-    stays a minute after the last. The first run starts Wine's own background processes, which
-    live as long as the server and hold the standard streams they were given: here the null
-    device, so that no later run's output waits for them."""
-    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run(['wineserver', '-p', '60'], **quiet)  # fails when one runs already
-    subprocess.run(COMMAND + ['--version'], env=dict(os.environ, WINEDEBUG='-all'), **quiet)
+    """One Wine server for all the runs, instead of one started for each (1.6 s apiece, and as
+    much again while Wine's own background processes wind down, as they hold the run's output
+    open). A client kept waiting on its input holds the server as long as these tests run:
+    `wineserver -p` cannot, when another program started the server already. The server's
+    first run starts its background processes, which live as long as the server and hold the
+    standard streams they were given: here the null device, so that no later run's output
+    waits for them."""
+    quiet = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                 env=dict(os.environ, WINEDEBUG='-all'))
+    keeper = subprocess.Popen(COMMAND + ['--umax', '1', '--bits', '1'], stdin=subprocess.PIPE,
+                              **quiet)
+    subprocess.run(COMMAND + ['--version'], stdin=subprocess.DEVNULL, **quiet)
+
+    def release():
+        keeper.stdin.close()
+        keeper.wait(timeout=60)
+    atexit.register(release)
 
 
 def main():
