@@ -35,9 +35,9 @@ stage() {
     [ -z "$stage_name" ] || echo "== $stage_name"
 }
 
-# A test that drives a real program on a display spends most of its time waiting for it: such a
-# test runs as a lane beside the stages that follow, which build under nice so that it keeps
-# its pace, and its output is shown when it is joined.
+# Work that mostly waits, installing packages or a test that drives a real program on a display,
+# runs as a lane beside the stages that follow, which build under nice so that it keeps its
+# pace; its output is shown when it is joined.
 declare -A lanes
 beside() {
     local name=$1
@@ -64,11 +64,11 @@ join_lane() {
 }
 
 stage "install and formatting"
-if $quick; then
-    bash scripts/install-deps.sh build tests linux
-else
-    bash scripts/install-deps.sh build tests linux windows display screen-reader clang arm64 \
-        package web npm
+# What the native build needs comes first; on a fresh machine the rest installs beside it.
+bash scripts/install-deps.sh build tests linux
+if ! $quick; then
+    beside "install the rest" bash scripts/install-deps.sh windows display screen-reader clang \
+        arm64 package web npm
 fi
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
@@ -86,6 +86,7 @@ if $quick; then
 fi
 
 stage "sanitizers (clang)"
+join_lane "install the rest"
 cmake --preset sanitize
 nice cmake --build --preset sanitize -j "$jobs"
 # The sanitizers' options, with the leak suppressions, come with the test preset. The tests of
@@ -112,14 +113,14 @@ nice bash scripts/check-reproducible.sh dist
 stage "ARM64 (under qemu)"
 cmake --preset arm64
 nice cmake --build --preset arm64 -j "$jobs"
-ctest --preset arm64
+ctest --preset arm64 -j "$jobs"
 
 stage "web (node and Chromium)"
 cmake --preset web
 nice cmake --build --preset web -j "$jobs"
 # axe-core, for the page's accessibility test, at the version its lock file pins.
 (cd web/tests && npm ci --no-audit --no-fund)
-ctest --preset web
+ctest --preset web -j "$jobs"
 
 join_lane "Linux program on a display"
 # The comparison runs the Windows program under Wine too, which must have its prefix to itself.
