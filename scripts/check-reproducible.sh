@@ -10,7 +10,7 @@ work=$(mktemp -d /tmp/adc-reproduce.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 build() {
     git clone -q . "$1"
-    (cd "$1" && env -u ADC_WINDOWS_BUILT bash scripts/package.sh >"$1.log" 2>&1) || { tail -30 "$1.log"; return 1; }
+    (cd "$1" && env -u ADC_LINUX_BUILT -u ADC_WINDOWS_BUILT bash scripts/package.sh >"$1.log" 2>&1) || { tail -30 "$1.log"; return 1; }
 }
 
 first=${1:-}

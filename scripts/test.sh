@@ -104,9 +104,10 @@ bash scripts/with-display.sh ctest --preset windows -j "$jobs" -LE display
 beside "Windows program on a display" bash scripts/with-display.sh ctest --preset windows -L display
 
 stage "packages"
-# The zip takes the Windows exes the windows preset has just built as it ships them; the
-# rebuild elsewhere builds everything afresh and must give the same bytes.
-ADC_WINDOWS_BUILT=build/windows/shipped nice bash scripts/package.sh
+# The packages take the programs the release and windows presets have just built and tested
+# as they ship them; the rebuild elsewhere builds everything afresh and must give the same
+# bytes.
+ADC_LINUX_BUILT=build/release ADC_WINDOWS_BUILT=build/windows/shipped nice bash scripts/package.sh
 bash scripts/check-packages.sh
 nice bash scripts/check-reproducible.sh dist
 
