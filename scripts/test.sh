@@ -3,10 +3,11 @@
 # then the native build, the same tests built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer (with the fuzzers), the Windows program with its tests under Wine
 # on a virtual display, the packages (built, checked, installed, and rebuilt elsewhere to show
-# they are reproducible), the portable code cross-compiled for ARM64 Linux with its tests under
-# qemu, the same built for WebAssembly with its tests under node and the calculator's page
-# driven in headless Chromium, a bounded differential run of the three programs, and a bounded
-# run of the fuzzers. Each stage's time is printed at its end, and all of them at the close.
+# they are reproducible), the portable code built for WebAssembly with its tests under node and
+# the calculator's page driven in headless Chromium, the same cross-compiled for ARM64 Linux
+# with its tests under qemu, and a bounded differential run of the three programs with a
+# bounded run of the fuzzers beside it. Each stage's time is printed at its end, and all of
+# them at the close.
 # The build settings are the presets in CMakePresets.json.
 #   bash scripts/test.sh            everything, as CI runs it
 #   bash scripts/test.sh --quick    the everyday loop: formatting, the native build and the
@@ -35,9 +36,10 @@ stage() {
     [ -z "$stage_name" ] || echo "== $stage_name"
 }
 
-# Work that mostly waits, installing packages or a test that drives a real program on a display,
-# runs as a lane beside the stages that follow, which build under nice so that it keeps its
-# pace; its output is shown when it is joined.
+# Work that mostly waits (installing packages, the tests that drive a real program or the
+# page) runs as a lane beside the stages that follow, which build under nice so that it keeps
+# its pace; so do the fuzzers, under nice, beside the comparison. A lane's output is shown when
+# it is joined.
 declare -A lanes
 beside() {
     local name=$1
@@ -111,31 +113,33 @@ ADC_LINUX_BUILT=build/release ADC_WINDOWS_BUILT=build/windows/shipped nice bash 
 bash scripts/check-packages.sh
 nice bash scripts/check-reproducible.sh dist
 
-stage "ARM64 (under qemu)"
-cmake --preset arm64
-nice cmake --build --preset arm64 -j "$jobs"
-ctest --preset arm64 -j "$jobs"
-
 stage "web (node and Chromium)"
 cmake --preset web
 nice cmake --build --preset web -j "$jobs"
 # axe-core, for the page's accessibility test, at the version its lock file pins.
 (cd web/tests && npm ci --no-audit --no-fund)
-ctest --preset web -j "$jobs"
+# The page's tests mostly wait for Chromium.
+beside "web tests" ctest --preset web -j "$jobs"
 
+stage "ARM64 (under qemu)"
+cmake --preset arm64
+nice cmake --build --preset arm64 -j "$jobs"
+ctest --preset arm64 -j "$jobs"
+
+join_lane "web tests"
 join_lane "Linux program on a display"
 # The comparison runs the Windows program under Wine too, which must have its prefix to itself.
 join_lane "Windows program on a display"
 
-stage "differential"
+stage "differential, the fuzzers beside it"
+# Every harness on its seeds and what it finds, 15 s each, from the sanitizer build, under nice
+# so that the comparison keeps its pace.
+beside "fuzzing" nice bash scripts/fuzz.sh 15
 # The three programs driven alike: random user-action sequences, compared.
 python3 ui/tests/differential.py --wine build/windows/win32/tests/action_runner.exe \
     --qt build/release/qt/action_runner_qt --web build/web/web/adc-calculator.html \
     --seed 1 --count 30
-
-stage "fuzzing"
-# Every harness on its seeds and what it finds, 15 s each, from the sanitizer build.
-bash scripts/fuzz.sh 15
+join_lane "fuzzing"
 
 stage ""
 printf '%s\n' "${times[@]}"
