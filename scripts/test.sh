@@ -3,9 +3,9 @@
 # then the native build, the same tests built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer (with the fuzzers), the Windows program with its tests under Wine
 # on a virtual display, the packages (built, checked, installed, and rebuilt elsewhere to show
-# they are reproducible), the portable code built for WebAssembly with its tests under node and
-# the calculator's page driven in headless Chromium, the same cross-compiled for ARM64 Linux
-# with its tests under qemu, and a bounded differential run of the three programs with a
+# they are reproducible), the portable code cross-compiled for ARM64 Linux with its tests under
+# qemu, the same built for WebAssembly with its tests under node and the calculator's page
+# driven in headless Chromium, and a bounded differential run of the three programs with a
 # bounded run of the fuzzers beside it. Each stage's time is printed at its end, and all of
 # them at the close.
 # The build settings are the presets in CMakePresets.json.
@@ -36,8 +36,8 @@ stage() {
     [ -z "$stage_name" ] || echo "== $stage_name"
 }
 
-# Work that mostly waits (installing packages, the tests that drive a real program or the
-# page) runs as a lane beside the stages that follow, which build under nice so that it keeps
+# Work that mostly waits (installing packages, the tests that drive a real program on a
+# display) runs as a lane beside the stages that follow, which build under nice so that it keeps
 # its pace; so do the fuzzers, under nice, beside the comparison. A lane's output is shown when
 # it is joined.
 declare -A lanes
@@ -113,20 +113,18 @@ ADC_LINUX_BUILT=build/release ADC_WINDOWS_BUILT=build/windows/shipped nice bash 
 bash scripts/check-packages.sh
 nice bash scripts/check-reproducible.sh dist
 
-stage "web (node and Chromium)"
-cmake --preset web
-nice cmake --build --preset web -j "$jobs"
-# axe-core, for the page's accessibility test, at the version its lock file pins.
-(cd web/tests && npm ci --no-audit --no-fund)
-# The page's tests mostly wait for Chromium.
-beside "web tests" ctest --preset web -j "$jobs"
-
 stage "ARM64 (under qemu)"
 cmake --preset arm64
 nice cmake --build --preset arm64 -j "$jobs"
 ctest --preset arm64 -j "$jobs"
 
-join_lane "web tests"
+stage "web (node and Chromium)"
+cmake --preset web
+nice cmake --build --preset web -j "$jobs"
+# axe-core, for the page's accessibility test, at the version its lock file pins.
+(cd web/tests && npm ci --no-audit --no-fund)
+ctest --preset web -j "$jobs"
+
 join_lane "Linux program on a display"
 # The comparison runs the Windows program under Wine too, which must have its prefix to itself.
 join_lane "Windows program on a display"
