@@ -70,6 +70,11 @@ class Calculator:
             return None
 
 
+def check_exit(calc, message):
+    code = calc.wait()
+    check(code == 0, "%s (got %s)" % (message, "no exit in time" if code is None else code))
+
+
 class Window:
     def __init__(self, window):
         self.window = window
@@ -89,6 +94,18 @@ class Window:
         self.key("End", "shift+Home", "BackSpace")
         if text:
             self.type_text(text)
+
+    def replace_text_read_back(self, at, text, tries=3):
+        """replace_text, then the field read back. A character outside the keymap is typed by
+        remapping a spare key for a moment, and under load that gesture can go astray: a field
+        that does not hold the text is typed again, and one that never does fails the run."""
+        for _ in range(tries):
+            self.replace_text(at, text)
+            held = self.read_text(at)
+            if held == text:
+                return True
+            print("harness: typing %r left %r in the field; typing it again" % (text, held))
+        return False
 
     def pick(self, at, item):
         """Chooses list item `item` (0-based) with the arrow keys, from where the list stands:
@@ -207,7 +224,7 @@ def user_actions(exe):
             check_lamps(w, name, red)
         sh("xdotool", "windowactivate", "--sync", window_id)
         w.key("alt+F4")
-        check(calc.wait() == 0, "the user actions end with exit code 0")
+        check_exit(calc, "the user actions end with exit code 0")
 
 
 def paste(w, at, text):
@@ -234,8 +251,9 @@ def hostile(exe):
         for name, how, text, shown, red in HOSTILE_INPUTS:
             if how == "paste":
                 paste(w, VOLTAGE, text)
-            else:
-                w.replace_text(VOLTAGE, text)
+            elif not w.replace_text_read_back(VOLTAGE, text):
+                check(False, "%s: the harness could not type %r" % (name, text))
+                continue
             w.click(BUTTON)
             # The program takes its input in order, so the copy after the click waits for the
             # paste and the click to be done: Wine's edit takes seconds over a long text.
@@ -282,7 +300,7 @@ def hostile(exe):
         check(got == "102.4", "after the box the window computes: shows 102.4 (got %r)" % got)
         sh("xdotool", "windowactivate", "--sync", window_id)
         w.key("alt+F4")
-        check(calc.wait() == 0, "hostile input ends with exit code 0")
+        check_exit(calc, "hostile input ends with exit code 0")
 
 
 def placement(exe):
@@ -300,7 +318,7 @@ def placement(exe):
         check(moved == (100, 80), "the window stays where it was moved (client at %d,%d)" % moved)
         sh("xdotool", "windowactivate", "--sync", window_id)
         sh("xdotool", "key", "alt+F4")
-        check(calc.wait() == 0, "the moved window closes with exit code 0")
+        check_exit(calc, "the moved window closes with exit code 0")
 
 
 def c_locale(exe):
@@ -318,7 +336,7 @@ def c_locale(exe):
         check(TITLE in legacy, "under LANG=C the legacy title reads %s (%s)" % (TITLE, legacy))
         sh("xdotool", "windowactivate", "--sync", window_id)
         sh("xdotool", "key", "alt+F4")
-        check(calc.wait() == 0, "under LANG=C the window closes with exit code 0")
+        check_exit(calc, "under LANG=C the window closes with exit code 0")
 
 
 def calculate(exe, rows=None):
@@ -332,7 +350,7 @@ def calculate(exe, rows=None):
 
         sh("xdotool", "windowactivate", "--sync", window_id)
         w.key("alt+F4")
-        check(calc.wait() == 0, "Alt+F4 closes the window and the program exits with 0")
+        check_exit(calc, "Alt+F4 closes the window and the program exits with 0")
 
 
 def information(exe):
@@ -344,7 +362,7 @@ def information(exe):
     if box is not None:
         sh("xdotool", "windowactivate", "--sync", box)
         sh("xdotool", "key", "Return")
-    check(calc.wait() == 0, "after OK the program exits with 0")
+    check_exit(calc, "after OK the program exits with 0")
 
 
 def main():
