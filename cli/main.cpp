@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,6 +19,7 @@
 #include "cli/line_splitter.h"
 #include "cli/messages.h"
 #include "cli/options.h"
+#include "cli/word_format.h"
 
 namespace {
 
@@ -50,6 +52,18 @@ void convertStandardInput(Converter& converter) {
     lines.finish(onLine);
 }
 
+void convertCapture(Converter& converter, const WordFormat& format) {
+    const std::unique_ptr<unsigned char[]> chunk(new unsigned char[kBufferBytes]);
+    WordSplitter words(format.bytes);
+    const auto onWord = [&converter](const unsigned char* word) { converter.convertWord(word); };
+    for (std::size_t got; (got = std::fread(chunk.get(), 1, kBufferBytes, stdin)) > 0;) {
+        words.feed(std::span<const unsigned char>(chunk.get(), got), onWord);
+    }
+    if (words.held() > 0) {
+        converter.convertPartWord(words.held());
+    }
+}
+
 int run(const Options& options, Language language) {
     if (options.help) {
         std::fputs(text(Message::Help, language), stdout);
@@ -61,7 +75,9 @@ int run(const Options& options, Language language) {
     }
     Converter converter(options, language, stdout, stderr);
     converter.start();
-    if (options.inputs.empty()) {
+    if (options.inputFormat) {
+        convertCapture(converter, *options.inputFormat);
+    } else if (options.inputs.empty()) {
         convertStandardInput(converter);
     }
     for (const std::string& input : options.inputs) {

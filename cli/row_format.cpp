@@ -123,10 +123,11 @@ void RowFormat::appendRow(std::string& out, std::span<const Column> columns) con
     }
 }
 
-// The results stand between the three given columns and the failure.
+// The results stand between the given columns and the failure.
 void RowFormat::appendText(std::string& out, std::span<const Column> columns) const {
     if (!failed(columns)) {
-        const std::span<const Column> results = columns.subspan(3, columns.size() - 4);
+        const std::span<const Column> results =
+            columns.subspan(kGivenColumns, columns.size() - kGivenColumns - 1);
         for (std::size_t i = 0; i < results.size(); ++i) {
             out += i == 0 ? "" : "\t";
             out += results[i].value.value_or("");

@@ -16,8 +16,8 @@ struct Column {
     std::optional<std::string_view> value;
 };
 
-// Writes rows whose columns are: the input, umax and bits as given, the results, and last the
-// failure (nullopt when the row computed).
+// Writes rows whose columns are: the input and the converter (kGivenColumns of them), the
+// results, and last the failure (nullopt when the row computed).
 //   text: the results only, tab-separated; a failed row is an empty line, so that every row
 //         keeps its place (its message goes to standard error).
 //   csv:  RFC 4180, every column, CRLF line ends, a header first.
@@ -26,6 +26,9 @@ struct Column {
 // U+FFFD.
 class RowFormat {
   public:
+    // The input, umax, bits, umin, coding, rounding and top_code.
+    static constexpr std::size_t kGivenColumns = 7;
+
     explicit RowFormat(Format format) : format_(format) {}
 
     // The csv header, or nothing.

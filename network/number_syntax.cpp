@@ -16,16 +16,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 void skipSign(std::string_view text, std::size_t& i) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;
@@ -48,6 +38,16 @@ bool isExponent(std::string_view digits) {
 }
 
 }  // namespace
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 std::optional<std::string_view> strictNumber(std::string_view text) {
     const std::string_view number = trimBlanks(text);

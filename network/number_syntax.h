@@ -15,4 +15,7 @@ namespace adc {
 //   "1e4294967297" -> nullopt
 std::optional<std::string_view> strictNumber(std::string_view text);
 
+// The text without the blanks (spaces, tabs) around it.
+std::string_view trimBlanks(std::string_view text);
+
 }  // namespace adc

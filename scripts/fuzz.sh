@@ -18,15 +18,17 @@ bash scripts/install-deps.sh build tests clang
 
 build=build/sanitize
 cmake --preset sanitize >/dev/null
-harnesses=(parse_real_fuzz format_real_fuzz parse_int_fuzz click_chain_fuzz cli_lines_fuzz)
+harnesses=(parse_real_fuzz format_real_fuzz parse_int_fuzz click_chain_fuzz cli_lines_fuzz
+           exact_number_fuzz)
 cmake --build --preset sanitize -j "$(nproc)" --target "${harnesses[@]}"
 
 # The longest input each needs: a real's digits run past the 309 of the largest one and its
 # fraction past the 324 places of the smallest; a double is 8 bytes; an integer wraps within a
 # few dozen digits; a click is two selector bytes and three short texts; a stream is repeated
-# up to 256 times, which takes its lines past the longest one kept.
+# up to 256 times, which takes its lines past the longest one kept; an exact number runs to 400
+# integer and 1100 fraction digits in full, and the converter's texts share the input with it.
 declare -A max_len=([parse_real_fuzz]=512 [format_real_fuzz]=8 [parse_int_fuzz]=64
-                    [click_chain_fuzz]=256 [cli_lines_fuzz]=512)
+                    [click_chain_fuzz]=256 [cli_lines_fuzz]=512 [exact_number_fuzz]=1600)
 
 # One harness per core at a time, each for the whole of its seconds; each one's output is shown
 # when it ends, so that two never interleave.
@@ -35,8 +37,10 @@ fuzz() {
     # New inputs go to the build directory's corpus; the seeds in fuzz/corpus stay as they are.
     local corpus=$build/corpus/$harness artifacts=$build/artifacts/$harness
     mkdir -p "$corpus" "$artifacts"
+    # Every input costs bounded time and memory (for the exact numbers that is their bound on
+    # digits, whose sizes exact_number_fuzz asserts); an input past these limits is a finding.
     "$build/fuzz/$harness" -max_total_time="$seconds" -max_len="${max_len[$harness]}" \
-        -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$corpus" "fuzz/corpus/$harness" >"$build/fuzz/$harness.log" 2>&1
 }
 declare -A running=()

@@ -1,21 +1,61 @@
-// The details panel under the window (page.html): the program fills it after each click of
-// «расчёт» and answers its code field (details_web.cpp); the words around the numbers are
-// the page's.
+// The details panel under the window (page.html). The program hands it each click of «расчёт»
+// (details_web.cpp). When the panel first opens it makes its body, the window's part, and
+// loads adc-exact.js beside the page, which adds the converter's part and its exact numbers
+// (exact.js, exact_web.cpp): the page parses and downloads none of that before the window is
+// ready. The words around the window's code are the page's.
 mergeInto(LibraryManager.library, {
   $DETAILS: {
     part: function (name) {
       return document.getElementById('details-' + name);
     },
-    // The failures of code_extras.h by number, for a result and for a code's voltage.
+    // The window's part; 'none' says what the panel has in place of the numbers.
+    body: `<p id="details-inputs">Расчёта ещё не было: нажмите «расчёт».</p>
+<dl id="details-window" hidden>
+<dt>Код АЦП, как в окне</dt><dd id="details-code-shown"></dd>
+</dl>
+<p id="details-none"></p>`,
+    // The window's failures by number (window_code.h).
     noResult: ['', 'не выбран максимальный сигнал', 'переполнение', 'недопустимая операция'],
-    noVoltage: ['', 'Нет шага: при последнем расчёте не выбран максимальный сигнал.',
-                'Переполнение: напряжение вне диапазона чисел.', 'Недопустимая операция.',
-                'Не число: введите код цифрами, например 77.',
-                'Расчёта ещё не было: сначала нажмите «расчёт».'],
-    convert: function () {
-      const pointer = allocateUTF8(DETAILS.part('code').value);
-      _adc_details_code(pointer);
-      _free(pointer);
+    // The last click: the window's failure and code, its voltage field and its picks (null:
+    // none picked); null before the first.
+    click: null,
+    panel: null,  // the converter's part, once adc-exact.js has answered
+
+    build: function () {
+      const part = DETAILS.part;
+      document.querySelector('#details > summary').insertAdjacentHTML('afterend', DETAILS.body);
+      if (DETAILS.click) DETAILS.showClick();
+      const panel = document.getElementById('details');
+      panel.dataset.exact = 'loading';
+      part('none').textContent = 'Точный расчёт загружается…';
+      const failed = () => {
+        panel.dataset.exact = 'failed';
+        part('none').textContent = 'Точный расчёт недоступен: не загрузился файл adc-exact.js,'
+                                   + ' который должен лежать рядом со страницей.';
+      };
+      // A script element, which loads from file:// as well.
+      const script = document.createElement('script');
+      script.src = 'adc-exact.js';
+      script.onerror = failed;
+      script.onload = () => adcExact().then((module) => {
+        DETAILS.panel = module['panel'];
+        DETAILS.panel.open(DETAILS.click);
+        panel.dataset.exact = 'ready';
+      }, failed);
+      document.head.append(script);
+    },
+    // The last click's inputs and the window's code.
+    showClick: function () {
+      const part = DETAILS.part;
+      const click = DETAILS.click;
+      const typed = click.voltage;
+      part('inputs').textContent = 'Последний расчёт: U = «'
+          + (typed.length > 40 ? typed.slice(0, 40) + '…' : typed) + '» В, '
+          + (click.umax ? 'Umax = ' + click.umax + ' В' : 'Umax не выбран') + ', '
+          + (click.bits ? 'N = ' + click.bits : 'N не выбрана') + '.';
+      part('window').hidden = false;
+      part('code-shown').textContent = click.failure === 0
+          ? click.code : 'нет: ' + DETAILS.noResult[click.failure];
     },
   },
 
@@ -29,9 +69,8 @@ mergeInto(LibraryManager.library, {
                                 top: parseInt(place.top) + parseInt(place.height) + 12 + 'px'});
     document.body.append(panel);
     panel.hidden = false;
-    DETAILS.part('form').addEventListener('submit', (e) => {
-      e.preventDefault();
-      DETAILS.convert();
+    panel.addEventListener('toggle', () => {
+      if (panel.open && !DETAILS.part('inputs')) DETAILS.build();
     });
   },
 
@@ -41,39 +80,17 @@ mergeInto(LibraryManager.library, {
   },
 
   adc_details_result__deps: ['$DETAILS'],
-  adc_details_result: function (failure, voltage, umax, bits, code, lsb, integer, hex, bin,
-                                quantised, error) {
-    const part = DETAILS.part;
-    const typed = UTF8ToString(voltage);
-    part('inputs').textContent = 'Последний расчёт: U = «'
-        + (typed.length > 40 ? typed.slice(0, 40) + '…' : typed) + '» В, '
-        + (umax ? 'Umax = ' + UTF8ToString(umax) + ' В' : 'Umax не выбран') + ', '
-        + (bits ? 'N = ' + UTF8ToString(bits) : 'N не выбрана') + '.';
-    part('numbers').hidden = failure !== 0;
-    part('none').hidden = failure === 0;
-    let said = 'Нет результата: ' + DETAILS.noResult[failure] + '.';
-    if (failure === 0) {
-      const negative = 'нет: код отрицательный';
-      const shown = {'code-shown': code, lsb: lsb, integer: integer, hex: hex, bin: bin,
-                     quantised: quantised, error: error};
-      for (const name in shown) part(name).textContent = UTF8ToString(shown[name]) || negative;
-      said = 'Целый код ' + part('integer').textContent
-          + (UTF8ToString(hex) ? ', ' + part('hex').textContent : '')
-          + ', квантованное напряжение ' + part('quantised').textContent
-          + ' В, ошибка квантования ' + part('error').textContent + ' В.';
-    } else {
-      part('none').textContent = said;
-    }
+  adc_details_result: function (failure, voltage, umax, bits, code) {
+    DETAILS.click = {failure: failure, voltage: UTF8ToString(voltage),
+                     umax: umax ? UTF8ToString(umax) : null,
+                     bits: bits ? UTF8ToString(bits) : null, code: UTF8ToString(code)};
+    if (!DETAILS.part('inputs')) return;  // made when the panel first opens
+    DETAILS.showClick();
+    const heard = DETAILS.panel ? DETAILS.panel.showClick(DETAILS.click)
+                                : DETAILS.part('none').textContent;
+    const said = (failure === 0 ? '' : 'Нет результата в окне: ' + DETAILS.noResult[failure]
+                                       + '. ') + heard;
     // Said only where it is seen: a closed panel keeps quiet.
-    part('said').textContent = document.getElementById('details').open ? said : '';
-    if (part('code').value) DETAILS.convert();  // the converter may have changed
-  },
-
-  // answer: 0 the voltage, else a failure of code_extras.h or the field's own (DETAILS).
-  adc_details_voltage__deps: ['$DETAILS'],
-  adc_details_voltage: function (answer, voltage) {
-    DETAILS.part('voltage').textContent = answer ? DETAILS.noVoltage[answer]
-                                                 : UTF8ToString(voltage) + ' В';
-    DETAILS.part('code').setAttribute('aria-invalid', answer === 4 ? 'true' : 'false');
+    DETAILS.part('said').textContent = document.getElementById('details').open ? said : '';
   },
 });

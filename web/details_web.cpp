@@ -1,15 +1,14 @@
 // The panel reads the window's inputs through the controls' own getters once a click of the
 // button has been handled, and computes again on a chain of its own: the window and its form
-// stay as they are, and the panel's numbers come out of the same elements as the window's.
+// stay as they are, and the panel's code comes out of the same elements as the window's. The
+// exact numbers beside it come from a module of their own (exact_web.cpp), which details.js
+// loads when the panel first opens.
 #include "web/details_web.h"
-
-#include <emscripten/emscripten.h>
 
 #include <optional>
 #include <string>
 
-#include "network/code_extras.h"
-#include "network/number_syntax.h"
+#include "network/window_code.h"
 #include "ui/cp1251.h"
 #include "web/web.h"
 
@@ -18,22 +17,16 @@ extern "C" {
 void adc_details_start();
 void adc_details_end();
 void adc_details_result(int failure, const char* voltage, const char* umax, const char* bits,
-                        const char* code, const char* lsb, const char* integer, const char* hex,
-                        const char* bin, const char* quantised, const char* error);
-void adc_details_voltage(int answer, const char* voltage);
+                        const char* code);
 }
 
 namespace adc::details {
 
 namespace {
 
-// The code field's answers beyond the values of ExtrasFailure.
-constexpr int kNotANumber = 4;
-constexpr int kNoResultYet = 5;
-
 TClassMainForm_1237DD0* followed = nullptr;
-// Holds the converter of the last result; made at the first click.
-std::optional<CodeExtras> extras;
+// The window's chain for the panel; made at the first click.
+std::optional<WindowCode> window;
 
 std::optional<Text> picked(ComboBox& list) {
     TData item;
@@ -53,18 +46,16 @@ void clicked(toolkit::NativeWindow* control) {
     followed->voltageEdit().text(voltage);
     const std::optional<Text> umax = picked(followed->rangeCombo());
     const std::optional<Text> bits = picked(followed->bitsCombo());
-    if (!extras) {
-        extras.emplace();
+    if (!window) {
+        window.emplace();
     }
-    extras->setConverter(umax, bits);
-    const CodeReading r = extras->code(voltage.strVal, true);
+    window->setConverter(umax, bits);
+    const WindowReading r = window->code(voltage.strVal);
     const std::string umaxShown = umax ? utf8FromCp1251(*umax) : std::string();
     const std::string bitsShown = bits ? utf8FromCp1251(*bits) : std::string();
-    // The numbers are ASCII, the same in both encodings.
+    // The code is ASCII, the same in both encodings.
     adc_details_result(static_cast<int>(r.failure), utf8FromCp1251(voltage.strVal).c_str(),
-                       orNull(umax, umaxShown), orNull(bits, bitsShown), r.code.c_str(),
-                       r.lsb.c_str(), r.integerCode.c_str(), r.hex.c_str(), r.bin.c_str(),
-                       r.quantisedVoltage.c_str(), r.quantisationError.c_str());
+                       orNull(umax, umaxShown), orNull(bits, bitsShown), r.code.c_str());
 }
 
 }  // namespace
@@ -82,21 +73,3 @@ void end() {
 }
 
 }  // namespace adc::details
-
-// The panel's code field, for the converter of the last result. Read strictly: "abc" is an
-// error here, not the 0 the window would read. Any byte beyond ASCII makes a text no number,
-// so the page's UTF-8 needs no conversion.
-extern "C" EMSCRIPTEN_KEEPALIVE void adc_details_code(const char* typed) {
-    using namespace adc;
-    if (!details::extras) {
-        adc_details_voltage(details::kNoResultYet, "");
-        return;
-    }
-    const std::optional<std::string_view> number = strictNumber(typed);
-    if (!number) {
-        adc_details_voltage(details::kNotANumber, "");
-        return;
-    }
-    const VoltageReading r = details::extras->voltageOfCode(*number);
-    adc_details_voltage(static_cast<int>(r.failure), r.voltage.c_str());
-}

@@ -1,8 +1,9 @@
 #pragma once
 
 // The details panel under the page's window (page.html, details.js): after each click of
-// «расчёт» it shows what the window computed with what an engineer reads beside it
-// (network/code_extras.h), and it turns a code back into a voltage. The desktop windows have
+// «расчёт» it shows the window's code (network/window_code.h) and, for the converter the panel
+// describes, the exact numbers adc-code gives, which a module of their own computes
+// (exact_web.cpp, adc-exact.js); it turns a code back into a voltage. The desktop windows have
 // none: there the command-line program gives the same.
 
 #include "shell/network_form.h"

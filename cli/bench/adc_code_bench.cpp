@@ -39,8 +39,7 @@ std::FILE* nullDevice() {
     return device;
 }
 
-void BM_AdcCode(benchmark::State& state) {
-    adc::cli::Options options{.umax = "3.3", .bits = "12"};
+void convertVoltages(benchmark::State& state, const adc::cli::Options& options) {
     adc::cli::Converter converter(options, adc::cli::Language::English, nullDevice(), nullDevice());
     for (auto _ : state) {
         adc::cli::LineSplitter lines;
@@ -52,7 +51,49 @@ void BM_AdcCode(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
+
+// The window's code and lamp only.
+void BM_AdcCode(benchmark::State& state) {
+    convertVoltages(state, {.umax = "3.3", .bits = "12"});
+}
 BENCHMARK(BM_AdcCode)->Unit(benchmark::kMillisecond);
+
+// Beside them, every exact extra.
+void BM_AdcCodeDetails(benchmark::State& state) {
+    convertVoltages(state, {.umax = "3.3", .bits = "12", .details = true});
+}
+BENCHMARK(BM_AdcCodeDetails)->Unit(benchmark::kMillisecond);
+
+// A converter of its own: every column exact, the window's chain not run.
+void BM_AdcCodeBipolarDetails(benchmark::State& state) {
+    convertVoltages(
+        state,
+        {.umax = "3.3", .bits = "12", .umin = "-3.3", .converterGiven = true, .details = true});
+}
+BENCHMARK(BM_AdcCodeBipolarDetails)->Unit(benchmark::kMillisecond);
+
+// A capture's words to voltages, exactly.
+void BM_AdcCodeCaptureS16(benchmark::State& state) {
+    const adc::cli::Options options{.umax = "2.048",
+                                    .bits = "16",
+                                    .umin = "-2.048",
+                                    .converterGiven = true,
+                                    .fromCode = true,
+                                    .inputFormat = adc::cli::WordFormat{}};
+    adc::cli::Converter converter(options, adc::cli::Language::English, nullDevice(), nullDevice());
+    std::mt19937 random(42);
+    std::string words(2 * kLines, '\0');
+    for (char& byte : words) {
+        byte = static_cast<char>(random());
+    }
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < words.size(); at += 2) {
+            converter.convertWord(reinterpret_cast<const unsigned char*>(words.data() + at));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_AdcCodeCaptureS16)->Unit(benchmark::kMillisecond);
 
 void BM_BareStrtoldLoop(benchmark::State& state) {
     const long double step = 3.3L / 4096;

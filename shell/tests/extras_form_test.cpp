@@ -1,6 +1,7 @@
-// The extras that adc-code and the page's panel show against the window itself: random voltage
-// texts typed into the real form on the headless control library, with random picks, and the
-// code and the lamp of each click compared with what the extras compute for the same inputs.
+// The window's code that adc-code and the page's panel show, against the window itself: random
+// voltage texts typed into the real form on the headless control library, with random picks,
+// and the code and the lamp of each click compared with what WindowCode computes for the same
+// inputs.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,8 +10,8 @@
 #include <string>
 
 #include "headless/headless.h"
-#include "network/code_extras.h"
 #include "network/dispatch.h"
+#include "network/window_code.h"
 #include "shell/network_form.h"
 #include "shell/program.h"
 
@@ -59,7 +60,7 @@ TEST(ExtrasAgainstTheWindow, RandomClicksShowTheSameCodeAndLamp) {
     {
         TClassMainForm_1237DD0 network;
         network.mainForm().start();
-        CodeExtras extras;
+        WindowCode windowCode;
         std::mt19937_64 random(20261217);
         Text shown;  // the result field, which a failed click leaves as it was
         for (int click = 0; click < 3000; ++click) {
@@ -71,15 +72,15 @@ TEST(ExtrasAgainstTheWindow, RandomClicksShowTheSameCodeAndLamp) {
             headless::choose(network.bitsCombo().native(), bits);
             headless::click(network.calcButton().native());
 
-            extras.setConverter(item(kRanges, range), item(kBits, bits));
-            const CodeReading r = extras.code(voltage);
+            windowCode.setConverter(item(kRanges, range), item(kBits, bits));
+            const WindowReading r = windowCode.code(voltage);
             SCOPED_TRACE("click " + std::to_string(click) + ": [" + voltage + "]");
-            ASSERT_NE(r.failure, ExtrasFailure::Overflow);  // no text here is that large
-            if (r.failure == ExtrasFailure::None) {
+            ASSERT_NE(r.failure, WindowFailure::Overflow);  // no text here is that large
+            if (r.failure == WindowFailure::None) {
                 shown = r.code;
             }
             ASSERT_EQ(toolkit::text(network.resultEdit().native()), shown);
-            ASSERT_EQ(network.overLamp().lit(), r.failure == ExtrasFailure::None && r.overRange);
+            ASSERT_EQ(network.overLamp().lit(), r.failure == WindowFailure::None && r.overRange);
         }
     }
     resetDispatch();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Audits the page with axe-core in headless Chromium against WCAG 2.0 and 2.1, levels A and
-AA: as it opens, after a result, with a list open and with the details panel open. Any
-violation fails; what axe cannot decide alone is listed.
+AA: as it opens, after a result, with a list open, with the details panel open and with a
+converter problem shown in it. Any violation fails; what axe cannot decide alone is listed.
 
 axe-core comes from npm, pinned by package-lock.json: `npm ci` in web/tests first.
 
@@ -10,6 +10,7 @@ Usage: axe_web.py PAGE    (Debian's Selenium: run it with /usr/bin/python3)
 
 import os
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
@@ -17,6 +18,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 import browser  # noqa: E402
 from harness import ARROW_X, BITS, BUTTON, RANGE, VOLTAGE, check, failures  # noqa: E402
 from end_to_end_web import Window  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
 
 AXE = os.path.join(HERE, "node_modules", "axe-core", "axe.min.js")
 TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
@@ -52,6 +54,16 @@ def audit(page, moment):
         print("  for review, %s: %s" % (rule, ", ".join(nodes)))
 
 
+def wait_for_exact_module(page):
+    deadline = time.monotonic() + 20
+    # The panel's toggle event, which starts the loading, comes after the click.
+    while (page.js("return document.getElementById('details').dataset.exact") in (None, "loading")
+           and time.monotonic() < deadline):
+        time.sleep(0.02)
+    check(page.js("return document.getElementById('details').dataset.exact") == "ready",
+          "the panel's exact module is loaded")
+
+
 def main():
     if not os.path.exists(AXE):
         print("axe-core is missing: run `npm ci` in %s" % HERE)
@@ -70,9 +82,18 @@ def main():
         audit(page, "with a list open")
         w.key("Escape")
         page.driver.find_element(browser.By.CSS_SELECTOR, "#details > summary").click()
+        wait_for_exact_module(page)
         page.driver.find_element(browser.By.ID, "details-code").send_keys("77\n")
         check(page.js("return document.getElementById('details').open"), "the panel is open")
+        check(page.js("return document.getElementById('details-numbers').checkVisibility()"),
+              "the panel shows its numbers")
         audit(page, "with the details panel open")
+        Select(page.driver.find_element(browser.By.ID, "details-span")).select_by_value("2")
+        check(page.js("return [...document.querySelectorAll('#details [aria-invalid=true]')]"
+                      ".map((e) => e.id)") == ["details-umin"]
+              and page.js("return document.getElementById('details-problem').checkVisibility()"),
+              "the panel shows its problem, the empty Umin, and marks that field invalid")
+        audit(page, "with a converter problem in the panel")
     print("axe on the page: %d failed" % len(failures))
     return 1 if failures else 0
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Photographs the page's window as it opens, frame included, in headless Chromium at device
 pixel ratio 1; and, given a second picture, the window after a result with the details panel
-open under it and a code turned into a voltage.
+open under it, set to a bipolar two's-complement converter, and a register turned into a
+voltage.
 
 Usage: screenshot_web.py PAGE OUTPUT.png [DETAILS.png]
 """
@@ -9,6 +10,7 @@ Usage: screenshot_web.py PAGE OUTPUT.png [DETAILS.png]
 import base64
 import os
 import sys
+import time
 
 import browser
 
@@ -17,6 +19,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 
 from harness import BITS, BUTTON, RANGE, VOLTAGE  # noqa: E402
 from end_to_end_web import Window  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
 
 BOUNDS = """
 const boxes = [...arguments].map((e) => e.getBoundingClientRect());
@@ -38,6 +41,14 @@ def shoot(page, output, *selectors):
     print(output)
 
 
+def wait_for_exact_module(page):
+    """The panel loads its exact module when it first opens."""
+    deadline = time.monotonic() + 20
+    while (page.js("return document.getElementById('details').dataset.exact") != "ready"
+           and time.monotonic() < deadline):
+        time.sleep(0.02)
+
+
 def main():
     page_path, output = sys.argv[1], sys.argv[2]
     with browser.start(height=1200) as b:
@@ -47,10 +58,14 @@ def main():
             w = Window(page)
             w.pick(RANGE, 0)  # 3.3 V
             w.pick(BITS, 1)  # 8 bits
-            w.replace_text(VOLTAGE, "1")
+            w.replace_text(VOLTAGE, "-1")
             w.click(BUTTON)
             page.driver.find_element(browser.By.CSS_SELECTOR, "#details > summary").click()
-            page.driver.find_element(browser.By.ID, "details-code").send_keys("77\n")
+            wait_for_exact_module(page)
+            # A bipolar converter in two's complement, ±3.3 V at the window's 8 bits.
+            Select(page.driver.find_element(browser.By.ID, "details-span")).select_by_value("1")
+            Select(page.driver.find_element(browser.By.ID, "details-coding")).select_by_value("2")
+            page.driver.find_element(browser.By.ID, "details-code").send_keys("0xD9\n")
             page.js("document.activeElement.blur()")
             shoot(page, sys.argv[3], ".frame", "#details")
 
